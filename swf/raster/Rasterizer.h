@@ -1,0 +1,64 @@
+#pragma once
+// Anti-aliased scanline rasteriser for shapes in the movie's edge model: every
+// edge carries a fill style on each side (0 = none). All fills of one shape
+// are drawn in one pass, so edges shared by two fills show no seam.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "../Geometry.h"
+#include "Paint.h"
+#include "Surface.h"
+
+namespace swf {
+
+// One edge in device pixels: a straight line (ctrl ignored) or a quadratic
+// curve. `fill0` and `fill1` are 1-based indices into the paint list of the
+// draw call, 0 meaning no fill on that side; they follow the movie's
+// FillStyle0 / FillStyle1 meaning exactly.
+struct Edge {
+    Point from, ctrl, to;
+    bool curve = false;
+    uint16_t fill0 = 0, fill1 = 0;
+};
+
+enum class LineCap : uint8_t { Round, None, Square };
+enum class LineJoin : uint8_t { Round, Bevel, Miter };
+
+struct StrokeStyle {
+    float width = 1;  // device pixels; hairlines are passed as 1
+    LineCap startCap = LineCap::Round, endCap = LineCap::Round;
+    LineJoin join = LineJoin::Round;
+    float miterLimit = 3;
+};
+
+// A connected run of segments to be stroked, in device pixels.
+struct StrokeSegment {
+    Point from, ctrl, to;
+    bool curve = false;
+};
+using Polyline = std::vector<StrokeSegment>;
+
+class Rasterizer {
+public:
+    // Fills the edges into `target`, source-over. `paints[i - 1]` is fill i.
+    // With `clip`, coverage is multiplied by the mask.
+    void fill(const Surface& target, std::span<const Edge> edges, std::span<const Paint> paints,
+              const Mask* clip = nullptr);
+
+    // Turns strokes into fill edges (all with fill0 = `paintIndex`), to be
+    // passed to fill() with a paint list that has that index.
+    static void stroke(std::span<const Polyline> lines, const StrokeStyle& style,
+                       uint16_t paintIndex, std::vector<Edge>& out);
+
+    // Draws coverage only, into an 8-bit mask (for clip layers): every pixel
+    // inside any fill of the edges gets its coverage added (saturating).
+    void fillMask(uint8_t* mask, int width, int height, int stride, std::span<const Edge> edges,
+                  const Mask* clip = nullptr);
+
+private:
+    // Scratch memory kept between calls so that a frame allocates nothing.
+    std::vector<uint8_t> scratch_;
+};
+
+}  // namespace swf
