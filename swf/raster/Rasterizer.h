@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "../Geometry.h"
+#include "CellBuffer.h"
 #include "Paint.h"
+#include "PaintShader.h"
+#include "ScanlineSweep.h"
 #include "Surface.h"
 
 namespace swf {
@@ -57,8 +60,15 @@ public:
                   const Mask* clip = nullptr);
 
 private:
+    void buildCells(int width, int height, uint32_t styleCount, std::span<const Edge> edges);
+
     // Scratch memory kept between calls so that a frame allocates nothing.
     std::vector<uint8_t> scratch_;
+    CellBuffer cells_;
+    ScanlineSweep sweep_;
+    PaintShader shader_;
+    std::vector<uint32_t> colors_;
+    std::vector<uint64_t> sums_;
 };
 
 }  // namespace swf

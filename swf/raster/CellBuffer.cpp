@@ -1,0 +1,256 @@
+#include "CellBuffer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "CurveFlattening.h"
+#include "Rasterizer.h"
+
+namespace swf {
+
+namespace {
+
+constexpr int kShift = 8;  // 24.8 fixed point
+constexpr int32_t kOne = 1 << kShift;
+constexpr int32_t kMask = kOne - 1;
+
+// Floor division with a non-negative remainder.
+inline void divide(int64_t p, int64_t d, int32_t& q, int32_t& r) {
+    q = int32_t(p / d);
+    r = int32_t(p % d);
+    if (r < 0) {
+        --q;
+        r += int32_t(d);
+    }
+}
+
+inline bool sortsBefore(const Cell& a, const Cell& b) {
+    return a.x < b.x || (a.x == b.x && a.style < b.style);
+}
+
+}  // namespace
+
+void CellBuffer::reset(int width, int height, uint32_t styleCount) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    styleCount_ = styleCount;
+    raw_.clear();
+    rowMin_ = 0;
+    rowMax_ = -1;
+    curCover_ = curArea_ = 0;
+    curX_ = curY_ = -1;
+}
+
+void CellBuffer::addEdge(const Edge& e) {
+    style0_ = e.fill0 <= styleCount_ ? e.fill0 : 0;
+    style1_ = e.fill1 <= styleCount_ ? e.fill1 : 0;
+    if (style0_ == style1_) return;  // same fill on both sides: no boundary
+    if (!e.curve) {
+        addLine(e.from.x, e.from.y, e.to.x, e.to.y);
+        return;
+    }
+    double x0 = e.from.x, y0 = e.from.y, x1 = e.ctrl.x, y1 = e.ctrl.y, x2 = e.to.x, y2 = e.to.y;
+    if (!std::isfinite(x0 + y0 + x1 + y1 + x2 + y2)) return;
+    // The curve lies inside the hull of its three points: skip what cannot
+    // reach the target, and what lies wholly left of it only adds cover.
+    double yMin = std::min({y0, y1, y2}), yMax = std::max({y0, y1, y2});
+    double xMin = std::min({x0, x1, x2}), xMax = std::max({x0, x1, x2});
+    if (yMax <= 0 || yMin >= height_ || xMin >= width_) return;
+    if (xMax <= 0) {
+        addLine(x0, y0, x2, y2);
+        return;
+    }
+    flattenQuad(x0, y0, x1, y1, x2, y2,
+                [this](double ax, double ay, double bx, double by) { addLine(ax, ay, bx, by); });
+}
+
+void CellBuffer::addLine(double x0, double y0, double x1, double y1) {
+    if (!std::isfinite(x0 + y0 + x1 + y1)) return;
+    if (y0 == y1) return;  // horizontal lines cross no height
+    double h = height_, w = width_;
+    if (std::max(y0, y1) <= 0 || std::min(y0, y1) >= h) return;
+    if (std::min(x0, x1) >= w) return;  // right of the target changes no visible pixel
+    // Clip to the rows of the target.
+    auto cutY = [&](double yc, double& xa, double& ya, double xb, double yb) {
+        xa = xa + (xb - xa) * ((yc - ya) / (yb - ya));
+        ya = yc;
+    };
+    if (y0 < 0) cutY(0, x0, y0, x1, y1);
+    if (y1 < 0) cutY(0, x1, y1, x0, y0);
+    if (y0 > h) cutY(h, x0, y0, x1, y1);
+    if (y1 > h) cutY(h, x1, y1, x0, y0);
+    // Split where the line crosses the left and right borders: parts left of
+    // the target become vertical lines on its border, parts right are dropped.
+    double ts[2];
+    int nt = 0;
+    if ((x0 < 0) != (x1 < 0)) ts[nt++] = (0 - x0) / (x1 - x0);
+    if ((x0 > w) != (x1 > w)) ts[nt++] = (w - x0) / (x1 - x0);
+    if (nt == 2 && ts[0] > ts[1]) std::swap(ts[0], ts[1]);
+    double px = x0, py = y0;
+    for (int i = 0; i <= nt; ++i) {
+        double qx = i < nt ? x0 + (x1 - x0) * ts[i] : x1;
+        double qy = i < nt ? y0 + (y1 - y0) * ts[i] : y1;
+        double mid = (px + qx) * 0.5;
+        if (mid < w) addClippedLine(std::clamp(px, 0.0, w), py, std::clamp(qx, 0.0, w), qy);
+        px = qx;
+        py = qy;
+    }
+}
+
+void CellBuffer::addClippedLine(double x0, double y0, double x1, double y1) {
+    auto fx = [](double v) { return int32_t(std::lround(v * kOne)); };
+    int32_t ya = std::clamp(fx(y0), 0, height_ * kOne), yb = std::clamp(fx(y1), 0, height_ * kOne);
+    if (ya == yb) return;
+    int32_t xa = std::clamp(fx(x0), 0, width_ * kOne), xb = std::clamp(fx(x1), 0, width_ * kOne);
+    fixedLine(xa, ya, xb, yb);
+}
+
+// Walks the rows the line crosses, handing each row's piece to rowLine.
+void CellBuffer::fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    int32_t ey1 = y1 >> kShift, ey2 = y2 >> kShift;
+    int32_t fy1 = y1 & kMask, fy2 = y2 & kMask;
+    setCell(x1 >> kShift, ey1);
+    if (ey1 == ey2) {
+        rowLine(ey1, x1, fy1, x2, fy2);
+        return;
+    }
+    int32_t dx = x2 - x1, dy = y2 - y1;
+    int32_t first = dy > 0 ? kOne : 0, incr = dy > 0 ? 1 : -1;
+    if (dx == 0) {
+        // Vertical: every row gets the same x.
+        int32_t ex = x1 >> kShift, twoFx = (x1 & kMask) * 2;
+        int32_t delta = first - fy1;
+        add(delta, twoFx * delta);
+        ey1 += incr;
+        delta = 2 * first - kOne;
+        while (ey1 != ey2) {
+            setCell(ex, ey1);
+            add(delta, twoFx * delta);
+            ey1 += incr;
+        }
+        delta = fy2 - kOne + first;
+        setCell(ex, ey1);
+        add(delta, twoFx * delta);
+        return;
+    }
+    int64_t p = dy > 0 ? int64_t(kOne - fy1) * dx : int64_t(fy1) * dx;
+    int32_t ady = std::abs(dy);
+    int32_t delta, mod;
+    divide(p, ady, delta, mod);
+    int32_t xFrom = x1 + delta;
+    rowLine(ey1, x1, fy1, xFrom, first);
+    ey1 += incr;
+    setCell(xFrom >> kShift, ey1);
+    if (ey1 != ey2) {
+        int32_t lift, rem;
+        divide(int64_t(kOne) * dx, ady, lift, rem);
+        mod -= ady;
+        while (ey1 != ey2) {
+            delta = lift;
+            mod += rem;
+            if (mod >= 0) {
+                mod -= ady;
+                ++delta;
+            }
+            int32_t xTo = xFrom + delta;
+            rowLine(ey1, xFrom, kOne - first, xTo, first);
+            xFrom = xTo;
+            ey1 += incr;
+            setCell(xFrom >> kShift, ey1);
+        }
+    }
+    rowLine(ey1, xFrom, kOne - first, x2, fy2);
+}
+
+// One row's piece of a line, from (x1, fy1) to (x2, fy2); fy in 0..256 within
+// row ey. The current cell is the one holding x1.
+void CellBuffer::rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2) {
+    int32_t ex1 = x1 >> kShift, ex2 = x2 >> kShift;
+    int32_t fx1 = x1 & kMask, fx2 = x2 & kMask;
+    if (fy1 == fy2) {
+        setCell(ex2, ey);
+        return;
+    }
+    int32_t dy = fy2 - fy1;
+    if (ex1 == ex2) {
+        add(dy, (fx1 + fx2) * dy);
+        return;
+    }
+    int32_t dx = x2 - x1;
+    int32_t first = dx > 0 ? kOne : 0, incr = dx > 0 ? 1 : -1;
+    int64_t p = dx > 0 ? int64_t(kOne - fx1) * dy : int64_t(fx1) * dy;
+    int32_t adx = std::abs(dx);
+    int32_t delta, mod;
+    divide(p, adx, delta, mod);
+    add(delta, (fx1 + first) * delta);
+    int32_t y = fy1 + delta;
+    ex1 += incr;
+    setCell(ex1, ey);
+    if (ex1 != ex2) {
+        int32_t lift, rem;
+        divide(int64_t(kOne) * dy, adx, lift, rem);
+        mod -= adx;
+        while (ex1 != ex2) {
+            delta = lift;
+            mod += rem;
+            if (mod >= 0) {
+                mod -= adx;
+                ++delta;
+            }
+            add(delta, kOne * delta);
+            y += delta;
+            ex1 += incr;
+            setCell(ex1, ey);
+        }
+    }
+    delta = fy2 - y;
+    add(delta, (fx2 + kOne - first) * delta);
+}
+
+void CellBuffer::flush() {
+    if ((curCover_ | curArea_) != 0 && curY_ >= 0 && curY_ < height_) {
+        if (style0_) raw_.push_back({curY_, {curX_, style0_, curCover_, curArea_}});
+        if (style1_) raw_.push_back({curY_, {curX_, style1_, -curCover_, -curArea_}});
+        rowMin_ = rowMax_ < rowMin_ ? curY_ : std::min(rowMin_, curY_);
+        rowMax_ = std::max(rowMax_, curY_);
+    }
+    curCover_ = curArea_ = 0;
+}
+
+void CellBuffer::finish() {
+    flush();
+    curX_ = curY_ = -1;
+    int rows = rowCount();
+    rowStart_.assign(size_t(rows) + 1, 0);
+    if (rows == 0) return;
+    // Counting sort by row, then a sort by column within each row.
+    for (const RawCell& r : raw_) ++rowStart_[size_t(r.y - rowMin_) + 1];
+    for (int i = 0; i < rows; ++i) rowStart_[i + 1] += rowStart_[i];
+    sorted_.resize(raw_.size());
+    {
+        std::vector<uint32_t>& next = rowStart_;
+        for (const RawCell& r : raw_) sorted_[next[size_t(r.y - rowMin_)]++] = r.cell;
+        // `next` now holds each row's end; shift back to starts.
+        for (int i = rows; i > 0; --i) next[i] = next[i - 1];
+        next[0] = 0;
+    }
+    for (int i = 0; i < rows; ++i) {
+        Cell* b = sorted_.data() + rowStart_[i];
+        Cell* e = sorted_.data() + rowStart_[i + 1];
+        if (e - b <= 16) {
+            for (Cell* c = b + 1; c < e; ++c) {
+                Cell v = *c;
+                Cell* d = c;
+                while (d > b && sortsBefore(v, d[-1])) {
+                    *d = d[-1];
+                    --d;
+                }
+                *d = v;
+            }
+        } else {
+            std::sort(b, e, sortsBefore);
+        }
+    }
+}
+
+}  // namespace swf

@@ -1,0 +1,77 @@
+#pragma once
+// Turns edges into coverage cells: for every pixel an edge passes through, the
+// signed height it crosses (cover) and the signed area it leaves to its right
+// (area), both in 1/256 pixel units, per fill style. Cells are then grouped by
+// row and sorted by column, ready for the scanline sweep.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace swf {
+
+struct Edge;
+
+struct Cell {
+    int32_t x;
+    uint32_t style;
+    int32_t cover;  // sum of dy, 256 = one pixel
+    int32_t area;   // sum of (fx0 + fx1) * dy, 2 * 256 * 256 = one pixel
+};
+
+class CellBuffer {
+public:
+    // Starts a draw into a width x height target; styles above `styleCount`
+    // are treated as "no fill".
+    void reset(int width, int height, uint32_t styleCount);
+
+    // Adds one edge (line or quadratic curve, device pixels) with its two
+    // fill styles. Parts outside the target are clipped; non-finite edges are
+    // skipped.
+    void addEdge(const Edge& e);
+
+    // Groups the cells by row and sorts each row by column (then style).
+    // Returns rows [firstRow(), firstRow() + rowCount()).
+    void finish();
+    int firstRow() const { return rowMin_; }
+    int rowCount() const { return rowMax_ >= rowMin_ ? rowMax_ - rowMin_ + 1 : 0; }
+    std::span<const Cell> row(int y) const {
+        size_t i = size_t(y - rowMin_);
+        return {sorted_.data() + rowStart_[i], sorted_.data() + rowStart_[i + 1]};
+    }
+
+private:
+    struct RawCell {
+        int32_t y;
+        Cell cell;
+    };
+
+    void addLine(double x0, double y0, double x1, double y1);
+    void addClippedLine(double x0, double y0, double x1, double y1);
+    void fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2);
+
+    void setCell(int32_t x, int32_t y) {
+        if (x != curX_ || y != curY_) {
+            flush();
+            curX_ = x;
+            curY_ = y;
+        }
+    }
+    void add(int32_t cover, int32_t area) {
+        curCover_ += cover;
+        curArea_ += area;
+    }
+    void flush();
+
+    int width_ = 0, height_ = 0;
+    uint32_t styleCount_ = 0;
+    uint32_t style0_ = 0, style1_ = 0;  // styles of the edge being added
+    int32_t curX_ = 0, curY_ = 0, curCover_ = 0, curArea_ = 0;
+    int rowMin_ = 0, rowMax_ = -1;
+
+    std::vector<RawCell> raw_;
+    std::vector<Cell> sorted_;
+    std::vector<uint32_t> rowStart_;
+};
+
+}  // namespace swf

@@ -1,0 +1,214 @@
+#include "Rasterizer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "PixelOps.h"
+
+namespace swf {
+
+namespace {
+
+// Blends the sweep's coverage into a row of premultiplied pixels.
+class FillSink {
+public:
+    FillSink(const PaintShader& shader, std::vector<uint32_t>& colors, std::vector<uint64_t>& sums,
+             std::vector<uint8_t>& alphas, int width)
+        : shader_(shader), colors_(colors), sums_(sums), alphas_(alphas) {
+        if (colors_.size() < size_t(width)) colors_.resize(size_t(width));
+        if (sums_.size() < size_t(width) * 4) sums_.resize(size_t(width) * 4);
+        if (alphas_.size() < size_t(width)) alphas_.resize(size_t(width));
+    }
+    void setRow(uint32_t* row, int y, const uint8_t* clipRow) {
+        row_ = row;
+        y_ = y;
+        clip_ = clipRow;
+    }
+
+    void span(uint32_t style, int x, int len, uint8_t alpha) {
+        if (clip_) {
+            uint8_t* a = alphas_.data();
+            for (int i = 0; i < len; ++i) a[i] = uint8_t((alpha * clip_[x + i] + 127) / 255);
+            blendRun(style, x, len, a);
+            return;
+        }
+        const ShadedPaint& p = shader_[style];
+        if (!p.visible) return;
+        uint32_t* d = row_ + x;
+        if (p.kind == Paint::Kind::Solid) {
+            if (alpha == 255 && p.opaque) {
+                std::fill_n(d, len, p.solid);
+            } else {
+                uint32_t src = pixel::scale(p.solid, pixel::toScale(alpha));
+                uint32_t inv = pixel::toScale(255 - (src >> 24));
+                for (int i = 0; i < len; ++i) d[i] = src + pixel::scale(d[i], inv);
+            }
+            return;
+        }
+        uint32_t* c = colors_.data();
+        PaintShader::shade(p, x, y_, len, c);
+        if (alpha == 255) {
+            if (p.opaque) {
+                std::memcpy(d, c, size_t(len) * 4);
+            } else {
+                for (int i = 0; i < len; ++i) d[i] = pixel::over(c[i], d[i]);
+            }
+        } else {
+            uint32_t s = pixel::toScale(alpha);
+            for (int i = 0; i < len; ++i) d[i] = pixel::over(pixel::scale(c[i], s), d[i]);
+        }
+    }
+
+    void run(uint32_t style, int x, int len, const uint8_t* alpha) {
+        if (clip_) {
+            uint8_t* a = alphas_.data();
+            for (int i = 0; i < len; ++i) a[i] = uint8_t((alpha[i] * clip_[x + i] + 127) / 255);
+            alpha = a;
+        }
+        blendRun(style, x, len, alpha);
+    }
+
+    // Several styles on the same pixels: one composite of their sum, so that
+    // complementary coverages at a shared edge leave nothing of the backdrop.
+    void multi(int x, int len, const StyleCoverage* list, int count) {
+        uint64_t* sum = sums_.data();
+        std::fill_n(sum, size_t(len) * 4, 0);
+        uint32_t* c = colors_.data();
+        for (int k = 0; k < count; ++k) {
+            const ShadedPaint& p = shader_[list[k].style];
+            if (!p.visible) continue;
+            PaintShader::shade(p, x, y_, len, c);
+            for (int i = 0; i < len; ++i) {
+                uint64_t cov = list[k].coverage;
+                if (clip_) cov = cov * clip_[x + i] / 255;
+                uint32_t v = c[i];
+                sum[i * 4 + 0] += (v >> 24) * cov;
+                sum[i * 4 + 1] += ((v >> 16) & 255) * cov;
+                sum[i * 4 + 2] += ((v >> 8) & 255) * cov;
+                sum[i * 4 + 3] += (v & 255) * cov;
+            }
+        }
+        constexpr uint64_t kFull = 255ull * 65536;
+        uint32_t* d = row_ + x;
+        for (int i = 0; i < len; ++i) {
+            uint64_t keep = sum[i * 4] >= kFull ? 0 : kFull - sum[i * 4];
+            uint32_t dst = d[i], out = 0;
+            for (int ch = 0; ch < 4; ++ch) {
+                uint64_t dv = (dst >> (24 - 8 * ch)) & 255;
+                uint64_t v = (sum[i * 4 + ch] + dv * keep / 255 + 32768) >> 16;
+                out |= uint32_t(std::min<uint64_t>(v, 255)) << (24 - 8 * ch);
+            }
+            d[i] = out;
+        }
+    }
+
+private:
+    void blendRun(uint32_t style, int x, int len, const uint8_t* alpha) {
+        const ShadedPaint& p = shader_[style];
+        if (!p.visible) return;
+        uint32_t* d = row_ + x;
+        if (p.kind == Paint::Kind::Solid) {
+            for (int i = 0; i < len; ++i) d[i] = pixel::overWithCoverage(p.solid, d[i], alpha[i]);
+            return;
+        }
+        uint32_t* c = colors_.data();
+        PaintShader::shade(p, x, y_, len, c);
+        for (int i = 0; i < len; ++i) d[i] = pixel::overWithCoverage(c[i], d[i], alpha[i]);
+    }
+
+    const PaintShader& shader_;
+    std::vector<uint32_t>& colors_;
+    std::vector<uint64_t>& sums_;
+    std::vector<uint8_t>& alphas_;
+    uint32_t* row_ = nullptr;
+    int y_ = 0;
+    const uint8_t* clip_ = nullptr;
+};
+
+// Adds the coverage of all fills into an 8-bit mask, saturating.
+class MaskSink {
+public:
+    void setRow(uint8_t* row, const uint8_t* clipRow) {
+        row_ = row;
+        clip_ = clipRow;
+    }
+    void span(uint32_t, int x, int len, uint8_t alpha) {
+        for (int i = 0; i < len; ++i) put(x + i, alpha);
+    }
+    void run(uint32_t, int x, int len, const uint8_t* alpha) {
+        for (int i = 0; i < len; ++i) put(x + i, alpha[i]);
+    }
+    void multi(int x, int len, const StyleCoverage* list, int count) {
+        uint32_t total = 0;
+        for (int k = 0; k < count; ++k) total += list[k].coverage;
+        uint32_t alpha = std::min<uint32_t>(255, (total * 255 + 32768) >> 16);
+        for (int i = 0; i < len; ++i) put(x + i, alpha);
+    }
+
+private:
+    void put(int x, uint32_t alpha) {
+        if (clip_) alpha = (alpha * clip_[x] + 127) / 255;
+        row_[x] = uint8_t(std::min<uint32_t>(255, row_[x] + alpha));
+    }
+    uint8_t* row_ = nullptr;
+    const uint8_t* clip_ = nullptr;
+};
+
+// The clip mask's row y; draws are limited to the mask's size, so a mask
+// smaller than the target hides what lies outside it.
+const uint8_t* clipRow(const Mask* clip, int y) {
+    return clip->coverage + ptrdiff_t(y) * clip->stride;
+}
+
+}  // namespace
+
+void Rasterizer::buildCells(int width, int height, uint32_t styleCount, std::span<const Edge> edges) {
+    cells_.reset(width, height, styleCount);
+    for (const Edge& e : edges) cells_.addEdge(e);
+    cells_.finish();
+    sweep_.reset(styleCount);
+}
+
+void Rasterizer::fill(const Surface& target, std::span<const Edge> edges,
+                      std::span<const Paint> paints, const Mask* clip) {
+    if (!target.pixels || target.width <= 0 || target.height <= 0 || paints.empty()) return;
+    int width = target.width, height = target.height;
+    if (clip) {
+        if (!clip->coverage) return;
+        width = std::min(width, clip->width);
+        height = std::min(height, clip->height);
+        if (width <= 0 || height <= 0) return;
+    }
+    uint32_t styleCount = uint32_t(std::min<size_t>(paints.size(), 65535));
+    buildCells(width, height, styleCount, edges);
+    shader_.prepare(paints.first(styleCount));
+    FillSink sink(shader_, colors_, sums_, scratch_, width);
+    for (int i = 0; i < cells_.rowCount(); ++i) {
+        int y = cells_.firstRow() + i;
+        sink.setRow(target.row(y), y, clip ? clipRow(clip, y) : nullptr);
+        sweep_.row(cells_.row(y), width, sink);
+    }
+}
+
+void Rasterizer::fillMask(uint8_t* mask, int width, int height, int stride,
+                          std::span<const Edge> edges, const Mask* clip) {
+    if (!mask || width <= 0 || height <= 0) return;
+    if (clip) {
+        if (!clip->coverage) return;
+        width = std::min(width, clip->width);
+        height = std::min(height, clip->height);
+        if (width <= 0 || height <= 0) return;
+    }
+    // Every style index an edge can name counts as a fill here.
+    uint32_t styleCount = 0;
+    for (const Edge& e : edges) styleCount = std::max<uint32_t>(styleCount, std::max(e.fill0, e.fill1));
+    buildCells(width, height, styleCount, edges);
+    MaskSink sink;
+    for (int i = 0; i < cells_.rowCount(); ++i) {
+        int y = cells_.firstRow() + i;
+        sink.setRow(mask + ptrdiff_t(y) * stride, clip ? clipRow(clip, y) : nullptr);
+        sweep_.row(cells_.row(y), width, sink);
+    }
+}
+
+}  // namespace swf

@@ -1,0 +1,137 @@
+#pragma once
+// Walks one row of sorted cells left to right, keeping every fill style's
+// winding, and reports coverage to a sink as
+//   run(style, x, len, alpha[])        one style, coverage per pixel
+//   span(style, x, len, alpha)         one style, constant coverage
+//   multi(x, len, StyleCoverage[], n)  several styles on the same pixels
+// Alpha is 0..255; multi uses 16-bit coverage (65536 = full) so that fills
+// meeting at a shared edge add up to exactly full coverage.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "CellBuffer.h"
+
+namespace swf {
+
+struct StyleCoverage {
+    uint32_t style;
+    uint32_t coverage;  // 0..65536
+};
+
+class ScanlineSweep {
+public:
+    void reset(uint32_t styleCount) {
+        if (cover_.size() < styleCount + 1) {
+            cover_.assign(styleCount + 1, 0);
+            active_.assign(styleCount + 1, 0);
+        }
+        alphas_.resize(4096);
+    }
+
+    template <class Sink>
+    void row(std::span<const Cell> cells, int width, Sink& sink) {
+        if (alphas_.size() < size_t(width)) alphas_.resize(size_t(width));
+        const Cell* c = cells.data();
+        const Cell* end = c + cells.size();
+        // Pixels with one style are gathered into a run before they go out.
+        uint32_t runStyle = 0;
+        int runX = 0, runLen = 0;
+        auto flushRun = [&] {
+            if (runLen) sink.run(runStyle, runX, runLen, alphas_.data());
+            runLen = 0;
+        };
+        while (c != end && c->x < width) {
+            int x = c->x;
+            // Cells of this pixel, grouped by style (they are sorted by style).
+            group_.clear();
+            do {
+                uint32_t s = c->style;
+                if (!group_.empty() && group_.back().style == s) {
+                    group_.back().area += c->area;
+                } else {
+                    group_.push_back({s, c->area});
+                }
+                if (!active_[s]) {
+                    active_[s] = 1;
+                    activeList_.push_back(s);
+                }
+                cover_[s] += c->cover;
+                ++c;
+            } while (c != end && c->x == x);
+
+            // The pixel itself: exact area for styles with cells here, full
+            // height winding for the others.
+            found_.clear();
+            for (uint32_t s : activeList_) {
+                int64_t v = int64_t(cover_[s]) * 512;
+                for (const GroupEntry& g : group_)
+                    if (g.style == s) v -= g.area;
+                uint64_t a = uint64_t(v < 0 ? -v : v);
+                if (a) found_.push_back({s, uint32_t(std::min<uint64_t>(a, 131072))});
+            }
+            if (found_.size() == 1) {
+                uint32_t alpha = std::min<uint32_t>(255, (found_[0].coverage + 256) >> 9);
+                if (alpha) {
+                    if (runLen && (runStyle != found_[0].style || runX + runLen != x)) flushRun();
+                    if (!runLen) {
+                        runStyle = found_[0].style;
+                        runX = x;
+                    }
+                    alphas_[runLen++] = uint8_t(alpha);
+                }
+            } else if (found_.size() > 1) {
+                flushRun();
+                for (StyleCoverage& f : found_) f.coverage >>= 1;
+                sink.multi(x, 1, found_.data(), int(found_.size()));
+            }
+
+            // The pixels up to the next cell: winding alone.
+            int next = c != end ? std::min(c->x, width) : width;
+            if (next > x + 1) {
+                found_.clear();
+                size_t keep = 0;
+                for (uint32_t s : activeList_) {
+                    int32_t v = cover_[s];
+                    if (v == 0) {
+                        active_[s] = 0;
+                        continue;
+                    }
+                    activeList_[keep++] = s;
+                    found_.push_back({s, uint32_t(std::min(std::abs(v), 256)) << 8});
+                }
+                activeList_.resize(keep);
+                if (found_.size() == 1) {
+                    uint32_t alpha = std::min<uint32_t>(255, found_[0].coverage >> 8);
+                    flushRun();
+                    sink.span(found_[0].style, x + 1, next - x - 1, uint8_t(alpha));
+                } else if (found_.size() > 1) {
+                    flushRun();
+                    sink.multi(x + 1, next - x - 1, found_.data(), int(found_.size()));
+                }
+            }
+        }
+        flushRun();
+        for (uint32_t s : activeList_) {
+            cover_[s] = 0;
+            active_[s] = 0;
+        }
+        activeList_.clear();
+    }
+
+private:
+    struct GroupEntry {
+        uint32_t style;
+        int32_t area;
+    };
+    std::vector<int32_t> cover_;
+    std::vector<uint8_t> active_;
+    std::vector<uint32_t> activeList_;
+    std::vector<GroupEntry> group_;
+    std::vector<StyleCoverage> found_;
+    std::vector<uint8_t> alphas_;
+};
+
+}  // namespace swf
