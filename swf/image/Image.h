@@ -17,4 +17,11 @@ struct Image {
 // The largest bitmap the engine decodes; larger ones are treated as broken.
 inline constexpr int64_t kMaxImagePixels = int64_t(8192) * 8192;
 
+// Whether a declared size may be decoded: both sides positive and the area within
+// kMaxImagePixels. Decoders ask this before allocating anything for the image.
+inline bool isDecodableSize(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxImagePixels && height <= kMaxImagePixels &&
+           width * height <= kMaxImagePixels;
+}
+
 }  // namespace swf

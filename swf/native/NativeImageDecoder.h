@@ -1,0 +1,20 @@
+#pragma once
+// The desktop image codecs (libjpeg, libpng) behind the engine's ImageDecoder,
+// for the native tools and tests.
+#include <memory>
+
+#include "swf/image/ImageDecoder.h"
+
+namespace swf {
+
+class NativeImageDecoder final : public ImageDecoder {
+public:
+    // Any JPEG libjpeg reads (baseline, progressive; grey, YCbCr, RGB, CMYK, YCCK) as opaque RGB.
+    std::optional<Image> decodeJpeg(std::span<const uint8_t> data) const override;
+    // Any PNG colour type and bit depth, as premultiplied 8-bit channels.
+    std::optional<Image> decodePng(std::span<const uint8_t> data) const override;
+};
+
+std::shared_ptr<const ImageDecoder> nativeImageDecoder();
+
+}  // namespace swf
