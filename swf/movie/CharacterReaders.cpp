@@ -1,0 +1,286 @@
+#include "CharacterReaders.h"
+
+#include <algorithm>
+
+#include "../Error.h"
+#include "../MovieFile.h"
+#include "../image/BitmapDecoding.h"
+#include "../io/ByteReader.h"
+#include "../io/Records.h"
+#include "Filters.h"
+#include "TimelineReader.h"
+
+namespace swf {
+
+namespace {
+
+// Glyph records use one fill; their edges are kept with indices 0 or 1.
+std::vector<Edge> glyphEdges(ByteReader& in) {
+    in.align();
+    int fillBits = int(in.ub(4));
+    int lineBits = int(in.ub(4));
+    std::vector<ShapeRecord> records;
+    readShapeRecords(in, fillBits, lineBits, nullptr, records);
+    StyleGroup one;
+    one.fills.emplace_back();
+    ShapeGeometry g = buildGeometry(records, {std::move(one)});
+    return std::move(g.layers.front().edges);
+}
+
+}  // namespace
+
+std::shared_ptr<ShapeCharacter> readShape(std::span<const uint8_t> body, int version,
+                                          const BitmapLookup& bitmaps) {
+    ByteReader in(body);
+    auto shape = std::make_shared<ShapeCharacter>();
+    shape->id = in.u16();
+    shape->bounds = readRect(in);
+    if (version >= 4) {
+        readRect(in);  // edge bounds
+        in.u8();       // scaling-stroke flags
+    }
+    std::vector<StyleGroup> groups(1);
+    groups[0].fills = readFillStyles(in, version, bitmaps);
+    groups[0].lines = readLineStyles(in, version, bitmaps);
+    int fillBits = int(in.ub(4));
+    int lineBits = int(in.ub(4));
+    std::vector<ShapeRecord> records;
+    auto onNewStyles = [&](ByteReader& r, int& fb, int& lb) {
+        StyleGroup g;
+        g.fills = readFillStyles(r, version, bitmaps);
+        g.lines = readLineStyles(r, version, bitmaps);
+        fb = int(r.ub(4));
+        lb = int(r.ub(4));
+        groups.push_back(std::move(g));
+        return int(groups.size() - 1);
+    };
+    try {
+        readShapeRecords(in, fillBits, lineBits, onNewStyles, records);
+    } catch (const Error&) {
+        // A shape cut short draws what it has: authoring tools sometimes omit the end record.
+        if (records.empty()) throw;
+    }
+    shape->geometry = buildGeometry(records, std::move(groups));
+    return shape;
+}
+
+std::shared_ptr<MorphCharacter> readMorphShape(std::span<const uint8_t> body, int version,
+                                               const BitmapLookup& bitmaps) {
+    ByteReader in(body);
+    auto morph = std::make_shared<MorphCharacter>();
+    morph->id = in.u16();
+    morph->startBounds = readRect(in);
+    morph->endBounds = readRect(in);
+    if (version >= 2) {
+        readRect(in);
+        readRect(in);
+        in.u8();
+    }
+    uint32_t offset = in.u32();
+    size_t endEdgesAt = in.position() + offset;
+    morph->fills = readMorphFillStyles(in, bitmaps);
+    morph->lines = readMorphLineStyles(in, version, bitmaps);
+    int fillBits = int(in.ub(4));
+    int lineBits = int(in.ub(4));
+    readShapeRecords(in, fillBits, lineBits, nullptr, morph->startRecords);
+    ByteReader endIn(body);
+    if (offset != 0 && endEdgesAt < body.size()) {
+        endIn.skip(endEdgesAt);
+    } else {
+        endIn = in;
+    }
+    endIn.align();
+    int endFillBits = int(endIn.ub(4));
+    int endLineBits = int(endIn.ub(4));
+    readShapeRecords(endIn, endFillBits, endLineBits, nullptr, morph->endRecords);
+    return morph;
+}
+
+ShapeGeometry MorphCharacter::at(uint16_t ratio) const {
+    float t = float(ratio) / 65535.0f;
+    StyleGroup g;
+    for (const MorphFillStyle& f : fills) g.fills.push_back(interpolate(f, t));
+    for (const MorphLineStyle& l : lines) g.lines.push_back(interpolate(l, t));
+    std::vector<StyleGroup> groups;
+    groups.push_back(std::move(g));
+    return buildGeometry(interpolateRecords(startRecords, endRecords, t), std::move(groups));
+}
+
+std::shared_ptr<FontCharacter> readFont(std::span<const uint8_t> body, int version) {
+    ByteReader in(body);
+    auto font = std::make_shared<FontCharacter>();
+    font->id = in.u16();
+    if (version == 1) {
+        // The first offset tells how long the offset table is.
+        std::span<const uint8_t> table = in.rest();
+        ByteReader offsets(table);
+        if (table.size() < 2) return font;
+        size_t count = offsets.u16() / 2;
+        if (count == 0) return font;
+        std::vector<size_t> starts = {count * 2};
+        for (size_t i = 1; i < count; ++i) starts.push_back(offsets.u16());
+        for (size_t start : starts) {
+            Glyph glyph;
+            if (start < table.size()) {
+                ByteReader g(table.subspan(start));
+                try {
+                    glyph.edges = glyphEdges(g);
+                } catch (const Error&) {
+                }
+            }
+            font->glyphs.push_back(std::move(glyph));
+        }
+        return font;
+    }
+    uint8_t flags = in.u8();
+    bool wideOffsets = flags & 0x08, wideCodes = flags & 0x04;
+    in.u8();  // language
+    auto name = in.bytes(in.u8());
+    font->name.assign(name.begin(), name.end());
+    size_t count = in.u16();
+    std::span<const uint8_t> table = in.rest();
+    ByteReader offsets(table);
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < count; ++i) starts.push_back(wideOffsets ? offsets.u32() : offsets.u16());
+    size_t codeTable = wideOffsets ? offsets.u32() : offsets.u16();
+    for (size_t start : starts) {
+        Glyph glyph;
+        if (start < table.size()) {
+            ByteReader g(table.subspan(start));
+            try {
+                glyph.edges = glyphEdges(g);
+            } catch (const Error&) {
+            }
+        }
+        font->glyphs.push_back(std::move(glyph));
+    }
+    if (codeTable < table.size()) {
+        ByteReader codes(table.subspan(codeTable));
+        try {
+            for (size_t i = 0; i < count; ++i)
+                font->codes.push_back(wideCodes || version == 3 ? codes.u16() : codes.u8());
+        } catch (const Error&) {
+        }
+    }
+    if (version == 3) font->emSize = 20480;
+    return font;
+}
+
+std::shared_ptr<TextCharacter> readText(std::span<const uint8_t> body, int version) {
+    ByteReader in(body);
+    auto text = std::make_shared<TextCharacter>();
+    text->id = in.u16();
+    text->bounds = readRect(in);
+    text->matrix = readMatrix(in);
+    int glyphBits = in.u8();
+    int advanceBits = in.u8();
+    TextRun style;
+    style.color = {0, 0, 0, 255};
+    float x = 0;
+    while (!in.atEnd()) {
+        uint8_t flags = in.u8();
+        if (flags == 0) break;
+        if (flags & 0x08) style.fontId = in.u16();
+        if (flags & 0x04) style.color = version >= 2 ? readRgba(in) : readRgb(in);
+        if (flags & 0x01) x = in.s16();
+        if (flags & 0x02) style.y = in.s16();
+        if (flags & 0x08) style.height = in.u16();
+        size_t count = in.u8();
+        TextRun run = style;
+        run.glyphs.clear();
+        for (size_t i = 0; i < count; ++i) {
+            TextRun::Placed p;
+            p.glyph = in.ub(glyphBits);
+            p.x = x;
+            x += float(in.sb(advanceBits));
+            run.glyphs.push_back(p);
+        }
+        in.align();
+        text->runs.push_back(std::move(run));
+    }
+    return text;
+}
+
+std::shared_ptr<ButtonCharacter> readButton(std::span<const uint8_t> body, int version) {
+    ByteReader in(body);
+    auto button = std::make_shared<ButtonCharacter>();
+    button->id = in.u16();
+    if (version >= 2) {
+        in.u8();   // track as menu
+        in.u16();  // offset to the actions
+    }
+    while (!in.atEnd()) {
+        uint8_t flags = in.u8();
+        if (flags == 0) break;
+        ButtonPart part;
+        part.up = flags & 0x01;
+        part.over = flags & 0x02;
+        part.down = flags & 0x04;
+        part.hitTest = flags & 0x08;
+        part.character = in.u16();
+        part.depth = in.u16();
+        part.matrix = readMatrix(in);
+        if (version >= 2) {
+            part.cxform = readColorTransform(in, true);
+            if (flags & 0x10) skipFilterList(in);
+            if (flags & 0x20) in.u8();  // blend mode
+        }
+        button->parts.push_back(part);
+    }
+    return button;
+}
+
+std::shared_ptr<BitmapCharacter> readBitmap(uint16_t code, std::span<const uint8_t> body,
+                                            std::span<const uint8_t> jpegTables,
+                                            const ImageDecoder* decoder) {
+    ByteReader in(body);
+    auto bitmap = std::make_shared<BitmapCharacter>();
+    bitmap->id = in.u16();
+    std::span<const uint8_t> data = in.rest();
+    std::optional<Image> image;
+    switch (code) {
+        case tags::DefineBitsLossless:
+            image = decodeDefineBitsLossless(data, 1);
+            break;
+        case tags::DefineBitsLossless2:
+            image = decodeDefineBitsLossless(data, 2);
+            break;
+        case tags::DefineBits:
+            if (decoder) image = decodeDefineBits(data, jpegTables, *decoder);
+            break;
+        case tags::DefineBitsJpeg2:
+            if (decoder) image = decodeDefineBitsJpeg2(data, *decoder);
+            break;
+        case tags::DefineBitsJpeg3:
+            if (decoder) image = decodeDefineBitsJpeg3(data, *decoder);
+            break;
+        case tags::DefineBitsJpeg4:
+            // Same as JPEG3 with a deblocking value after the alpha offset.
+            if (decoder && data.size() >= 6) {
+                std::vector<uint8_t> joined(data.begin(), data.begin() + 4);
+                joined.insert(joined.end(), data.begin() + 6, data.end());
+                image = decodeDefineBitsJpeg3(joined, *decoder);
+            }
+            break;
+        default:
+            break;
+    }
+    if (!image || image->empty()) throw Error("bitmap cannot be decoded");
+    bitmap->image = std::make_shared<const Image>(std::move(*image));
+    return bitmap;
+}
+
+std::shared_ptr<SpriteCharacter> readSprite(std::span<const uint8_t> body) {
+    ByteReader in(body);
+    auto sprite = std::make_shared<SpriteCharacter>();
+    sprite->id = in.u16();
+    in.u16();  // frame count: the ShowFrame tags decide
+    TagReader tagsIn(in.rest());
+    TimelineReader timeline(sprite->timeline);
+    Tag tag;
+    while (tagsIn.next(tag)) timeline.read(tag);  // definitions inside sprites are not allowed
+    timeline.finish();
+    return sprite;
+}
+
+}  // namespace swf

@@ -1,0 +1,245 @@
+#include "ActionRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "../MovieFile.h"
+#include "../io/ByteReader.h"
+#include "Stage.h"
+
+namespace swf {
+
+namespace {
+
+struct Undefined {};
+using Value = std::variant<Undefined, double, std::string, bool>;
+
+constexpr size_t kMaxStack = 4096;
+
+enum : uint8_t {
+    NextFrame = 0x04, PreviousFrame = 0x05, Play = 0x06, Stop = 0x07, Not = 0x12, Pop = 0x17,
+    SetTarget2 = 0x20, Trace = 0x26, GotoFrame = 0x81, GetUrl = 0x83, ConstantPool = 0x88,
+    WaitForFrame = 0x8A, SetTarget = 0x8B, GotoLabel = 0x8C, WaitForFrame2 = 0x8D, Push = 0x96,
+    Jump = 0x99, GetUrl2 = 0x9A, If = 0x9D, GotoFrame2 = 0x9F,
+};
+
+bool truthy(const Value& v) {
+    if (auto d = std::get_if<double>(&v)) return *d != 0 && !std::isnan(*d);
+    if (auto b = std::get_if<bool>(&v)) return *b;
+    if (auto s = std::get_if<std::string>(&v)) return !s->empty();
+    return false;
+}
+
+class Runner {
+public:
+    Runner(Stage& stage, DisplayObject& clip, size_t& budget)
+        : stage_(stage), self_(clip), target_(&clip), budget_(budget), selfAlive_(clip.alive),
+          targetAlive_(clip.alive) {}
+
+    void run(std::span<const uint8_t> block) {
+        ActionReader in(block);
+        ActionRecord a;
+        while (budget_ < kMaxActionsPerTick && in.next(a)) {
+            ++budget_;
+            try {
+                step(a, in, block.size());
+            } catch (const Error&) {
+                // A malformed action body is stepped over.
+            }
+            // A goto may have removed this clip (its actions end) or the target.
+            if (selfAlive_.expired() || !*selfAlive_.lock()) return;
+            if (targetAlive_.expired() || !*targetAlive_.lock()) setTarget(nullptr);
+        }
+    }
+
+private:
+    void setTarget(DisplayObject* clip) {
+        target_ = clip;
+        targetAlive_ = clip ? clip->alive : std::weak_ptr<bool>();
+    }
+
+    Value pop() {
+        if (stack_.empty()) return Undefined{};
+        Value v = std::move(stack_.back());
+        stack_.pop_back();
+        return v;
+    }
+    void push(Value v) {
+        if (stack_.size() < kMaxStack) stack_.push_back(std::move(v));
+    }
+
+    void gotoAndSet(DisplayObject* clip, int frame, bool play) {
+        if (!clip || !clip->timeline) return;
+        stage_.gotoFrame(*clip, frame);
+        clip->playing = play;
+    }
+
+    // Whether a frame counts as loaded: every frame of a movie is, once read.
+    bool loaded(int frame) const {
+        return target_ && target_->timeline && frame < target_->timeline->frameCount();
+    }
+
+    void skipActions(ActionReader& in, int count) {
+        ActionRecord skipped;
+        for (int i = 0; i < count && in.next(skipped); ++i) {
+        }
+    }
+
+    // GotoFrame2's frame: a number (1-based) or a string "label", "3",
+    // "path:label" or "path:3".
+    void gotoFrame2(const Value& v, bool play, int bias) {
+        if (auto d = std::get_if<double>(&v)) {
+            if (std::isfinite(*d)) gotoAndSet(target_, int(std::clamp(*d, -1e6, 1e6)) - 1 + bias, play);
+            return;
+        }
+        auto s = std::get_if<std::string>(&v);
+        if (!s) return;
+        DisplayObject* clip = target_;
+        std::string frame = *s;
+        if (size_t colon = s->rfind(':'); colon != std::string::npos) {
+            clip = stage_.resolvePath(*target_, s->substr(0, colon));
+            frame = s->substr(colon + 1);
+        }
+        if (!clip || !clip->timeline) return;
+        char* end = nullptr;
+        long n = std::strtol(frame.c_str(), &end, 10);
+        if (!frame.empty() && end && *end == 0) {
+            gotoAndSet(clip, int(std::clamp(n, -1000000L, 1000000L)) - 1 + bias, play);
+        } else if (auto f = clip->timeline->findLabel(frame)) {
+            gotoAndSet(clip, *f, play);
+        }
+    }
+
+    void step(const ActionRecord& a, ActionReader& in, size_t blockSize) {
+        ByteReader body(a.body);
+        switch (a.code) {
+            case NextFrame:
+                if (target_) gotoAndSet(target_, target_->frame + 1, false);
+                break;
+            case PreviousFrame:
+                if (target_) gotoAndSet(target_, target_->frame - 1, false);
+                break;
+            case Play:
+                if (target_) target_->playing = true;
+                break;
+            case Stop:
+                if (target_) target_->playing = false;
+                break;
+            case GotoFrame:
+                gotoAndSet(target_, body.u16(), false);
+                break;
+            case GotoLabel: {
+                std::string label = body.string();
+                if (target_ && target_->timeline)
+                    if (auto f = target_->timeline->findLabel(label)) gotoAndSet(target_, *f, false);
+                break;
+            }
+            case GotoFrame2: {
+                uint8_t flags = body.u8();
+                int bias = (flags & 2) ? body.u16() : 0;
+                gotoFrame2(pop(), flags & 1, bias);
+                break;
+            }
+            case WaitForFrame: {
+                int frame = body.u16();
+                int skip = body.u8();
+                if (!loaded(frame)) skipActions(in, skip);
+                break;
+            }
+            case WaitForFrame2: {
+                int skip = body.u8();
+                Value v = pop();
+                double d = std::holds_alternative<double>(v) ? std::get<double>(v) : 0;
+                int frame = std::isfinite(d) ? int(std::clamp(d, -1e6, 1e6)) - 1 : 0;
+                if (!loaded(frame)) skipActions(in, skip);
+                break;
+            }
+            case SetTarget: {
+                std::string path = body.string();
+                setTarget(path.empty() ? &self_ : stage_.resolvePath(self_, path));
+                break;
+            }
+            case SetTarget2: {
+                Value v = pop();
+                auto s = std::get_if<std::string>(&v);
+                setTarget(!s || s->empty() ? &self_ : stage_.resolvePath(self_, *s));
+                break;
+            }
+            case Push:
+                while (!body.atEnd()) {
+                    switch (body.u8()) {
+                        case 0: push(body.string()); break;
+                        case 1: push(double(body.f32())); break;
+                        case 2:
+                        case 3: push(Undefined{}); break;
+                        case 4: body.u8(); push(Undefined{}); break;  // registers: not kept yet
+                        case 5: push(body.u8() != 0); break;
+                        case 6: push(body.f64()); break;
+                        case 7: push(double(body.s32())); break;
+                        case 8: pushConstant(body.u8()); break;
+                        case 9: pushConstant(body.u16()); break;
+                        default: return;
+                    }
+                }
+                break;
+            case Pop:
+            case Trace:
+                pop();
+                break;
+            case Not:
+                push(!truthy(pop()));
+                break;
+            case ConstantPool: {
+                constants_.clear();
+                size_t n = body.u16();
+                for (size_t i = 0; i < n && !body.atEnd(); ++i) constants_.push_back(body.string());
+                break;
+            }
+            case Jump:
+            case If: {
+                int offset = body.s16();
+                if (a.code == If && !truthy(pop())) break;
+                int64_t to = int64_t(in.position()) + offset;
+                if (to < 0 || size_t(to) > blockSize) to = int64_t(blockSize);  // leaves the block
+                in.seek(size_t(to));
+                break;
+            }
+            case GetUrl2:
+                pop();
+                pop();
+                break;
+            case GetUrl:
+            default:
+                break;  // not run here; skipped by its length
+        }
+    }
+
+    void pushConstant(size_t i) {
+        if (i < constants_.size())
+            push(constants_[i]);
+        else
+            push(Undefined{});
+    }
+
+    Stage& stage_;
+    DisplayObject& self_;
+    DisplayObject* target_;
+    size_t& budget_;
+    std::weak_ptr<bool> selfAlive_, targetAlive_;
+    std::vector<Value> stack_;
+    std::vector<std::string> constants_;
+};
+
+}  // namespace
+
+void runActionBlock(Stage& stage, DisplayObject& clip, std::span<const uint8_t> actions,
+                    size_t& budget) {
+    Runner(stage, clip, budget).run(actions);
+}
+
+}  // namespace swf

@@ -1,0 +1,285 @@
+#include "Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "../movie/Movie.h"
+
+namespace swf {
+
+namespace {
+
+bool invisible(const ColorTransform& cx) { return cx.aMul <= 0 && cx.aAdd <= 0; }
+
+Paint solidPaint(Rgba c, const ColorTransform& cx) {
+    Paint p;
+    p.kind = Paint::Kind::Solid;
+    p.color = cx.isIdentity() ? c : cx.apply(c);
+    return p;
+}
+
+bool invertible(const Transform& t) {
+    Transform unused;
+    return t.inverted(unused);
+}
+
+Paint makePaint(const FillStyle& f, const Transform& m, const ColorTransform& cx) {
+    if (f.kind == Paint::Kind::Solid) return solidPaint(f.color, cx);
+    Paint p;
+    p.kind = f.kind;
+    p.toDevice = m * f.matrix;
+    if (!cx.isIdentity()) p.cxform = cx;
+    if (f.kind == Paint::Kind::Bitmap) {
+        if (!f.image || f.image->empty() || !invertible(p.toDevice)) return solidPaint({0, 0, 0, 0}, {});
+        p.image = f.image;
+        p.repeat = f.repeat;
+        p.smooth = f.smooth;
+        return p;
+    }
+    if (!f.ramp) return solidPaint({0, 0, 0, 0}, {});
+    // A gradient squeezed to nothing shows its last colour.
+    if (!invertible(p.toDevice)) return solidPaint(f.ramp->colors[255], cx);
+    p.ramp = f.ramp;
+    p.spread = f.gradient.spread;
+    p.focalPoint = f.gradient.focalPoint;
+    return p;
+}
+
+Edge transformed(const Edge& e, const Transform& m, bool flip) {
+    Edge out{m.apply(e.from), m.apply(e.ctrl), m.apply(e.to), e.curve, e.fill0, e.fill1};
+    // A mirrored shape has its fills on the other sides of its edges.
+    if (flip) std::swap(out.fill0, out.fill1);
+    return out;
+}
+
+bool finite(const Transform& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+}  // namespace
+
+void Renderer::render(const Movie& movie, DisplayObject& root, const Surface& target,
+                      const Transform& stage, Rgba background) {
+    if (!target.pixels || target.width <= 0 || target.height <= 0) return;
+    movie_ = &movie;
+    target_ = target;
+    masksUsed_ = 0;
+    uint32_t bg = premultiply(background);
+    for (int y = 0; y < target.height; ++y) std::fill_n(target.row(y), target.width, bg);
+    drawList(root, stage, ColorTransform{}, nullptr);
+}
+
+void Renderer::drawList(DisplayObject& parent, const Transform& m, const ColorTransform& cx,
+                        const Mask* clip) {
+    struct ActiveClip {
+        int until;
+        Mask mask;
+    };
+    std::vector<ActiveClip> clips;
+    for (auto& [depth, child] : parent.children) {
+        while (!clips.empty() && depth > clips.back().until) {
+            clips.pop_back();
+            giveMask();
+        }
+        const Mask* current = clips.empty() ? clip : &clips.back().mask;
+        if (child->clipDepth == 0) {
+            drawObject(*child, m, cx, current);
+            continue;
+        }
+        if (masksUsed_ >= kMaxMasks) continue;
+        uint8_t* mask = takeMask();
+        drawMask(*child, m * child->matrix, mask, current);
+        clips.push_back({child->clipDepth, Mask{mask, target_.width, target_.height, target_.width}});
+    }
+    for (size_t i = 0; i < clips.size(); ++i) giveMask();
+}
+
+void Renderer::drawObject(DisplayObject& obj, const Transform& parentM,
+                          const ColorTransform& parentCx, const Mask* clip) {
+    Transform m = parentM * obj.matrix;
+    ColorTransform cx = parentCx * obj.cxform;
+    if (invisible(cx) || !finite(m) || !obj.character) return;
+    switch (obj.character->kind) {
+        case CharacterKind::Shape:
+            drawGeometry(static_cast<const ShapeCharacter*>(obj.character)->geometry, m, cx, clip);
+            break;
+        case CharacterKind::Morph:
+            drawGeometry(*geometryOf(obj), m, cx, clip);
+            break;
+        case CharacterKind::Text:
+            drawText(*static_cast<const TextCharacter*>(obj.character), m, cx, clip, nullptr);
+            break;
+        case CharacterKind::Bitmap:
+            drawBitmap(*static_cast<const BitmapCharacter*>(obj.character), m, cx, clip, nullptr);
+            break;
+        case CharacterKind::Sprite:
+        case CharacterKind::Button:
+            drawList(obj, m, cx, clip);
+            break;
+        case CharacterKind::Font:
+            break;
+    }
+}
+
+void Renderer::drawMask(DisplayObject& obj, const Transform& m, uint8_t* mask, const Mask* clip) {
+    if (!obj.character || !finite(m)) return;
+    auto fillShape = [&](const ShapeGeometry& g) {
+        for (const ShapeLayer& layer : g.layers) {
+            if (layer.edges.empty()) continue;
+            transformEdges(layer.edges, m);
+            raster_.fillMask(mask, target_.width, target_.height, target_.width, edges_, clip);
+        }
+    };
+    switch (obj.character->kind) {
+        case CharacterKind::Shape:
+            fillShape(static_cast<const ShapeCharacter*>(obj.character)->geometry);
+            break;
+        case CharacterKind::Morph:
+            fillShape(*geometryOf(obj));
+            break;
+        case CharacterKind::Text:
+            drawText(*static_cast<const TextCharacter*>(obj.character), m, {}, clip, mask);
+            break;
+        case CharacterKind::Bitmap:
+            drawBitmap(*static_cast<const BitmapCharacter*>(obj.character), m, {}, clip, mask);
+            break;
+        case CharacterKind::Sprite:
+        case CharacterKind::Button:
+            for (auto& [depth, child] : obj.children)
+                if (child->clipDepth == 0) drawMask(*child, m * child->matrix, mask, clip);
+            break;
+        case CharacterKind::Font:
+            break;
+    }
+}
+
+const ShapeGeometry* Renderer::geometryOf(DisplayObject& obj) {
+    if (!obj.morphCache || obj.morphCacheRatio != obj.ratio) {
+        obj.morphCache = std::make_unique<ShapeGeometry>(
+            static_cast<const MorphCharacter*>(obj.character)->at(obj.ratio));
+        obj.morphCacheRatio = obj.ratio;
+    }
+    return obj.morphCache.get();
+}
+
+void Renderer::transformEdges(const std::vector<Edge>& in, const Transform& m) {
+    edges_.clear();
+    bool flip = m.determinant() < 0;
+    for (const Edge& e : in) edges_.push_back(transformed(e, m, flip));
+}
+
+void Renderer::appendEdges(const std::vector<Edge>& in, const Transform& m, uint16_t fill) {
+    bool flip = m.determinant() < 0;
+    for (const Edge& e : in) {
+        Edge out = transformed(e, m, flip);
+        out.fill0 = out.fill0 ? fill : 0;
+        out.fill1 = out.fill1 ? fill : 0;
+        edges_.push_back(out);
+    }
+}
+
+void Renderer::drawGeometry(const ShapeGeometry& g, const Transform& m, const ColorTransform& cx,
+                            const Mask* clip) {
+    double scale = std::sqrt(std::fabs(m.determinant()));
+    for (const ShapeLayer& layer : g.layers) {
+        if (!layer.edges.empty() && !layer.fills.empty()) {
+            paints_.clear();
+            for (const FillStyle& f : layer.fills) paints_.push_back(makePaint(f, m, cx));
+            transformEdges(layer.edges, m);
+            raster_.fill(target_, edges_, paints_, clip);
+        }
+        if (layer.strokes.empty()) continue;
+        // Paths of one line style are stroked together, in style order.
+        order_.resize(layer.strokes.size());
+        for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+        std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+            return layer.strokes[a].style < layer.strokes[b].style;
+        });
+        for (size_t i = 0; i < order_.size();) {
+            uint16_t style = layer.strokes[order_[i]].style;
+            size_t count = 0;
+            for (; i < order_.size() && layer.strokes[order_[i]].style == style; ++i, ++count) {
+                if (polylines_.size() <= count) polylines_.emplace_back();
+                Polyline& out = polylines_[count];
+                out.clear();
+                for (const StrokeSegment& s : layer.strokes[order_[i]].segments)
+                    out.push_back({m.apply(s.from), m.apply(s.ctrl), m.apply(s.to), s.curve});
+            }
+            if (style == 0 || style > layer.lines.size()) continue;
+            const LineStyle& ls = layer.lines[style - 1];
+            StrokeStyle st;
+            st.width = float(ls.width * scale);
+            if (!(st.width >= 1)) st.width = 1;  // hairlines and thin lines stay visible
+            st.startCap = ls.startCap;
+            st.endCap = ls.endCap;
+            st.join = ls.join;
+            st.miterLimit = ls.miterLimit;
+            edges_.clear();
+            Rasterizer::stroke(std::span<const Polyline>(polylines_.data(), count), st, 1, edges_);
+            paints_.clear();
+            paints_.push_back(ls.fill ? makePaint(*ls.fill, m, cx) : solidPaint(ls.color, cx));
+            raster_.fill(target_, edges_, paints_, clip);
+        }
+    }
+}
+
+void Renderer::drawText(const TextCharacter& text, const Transform& m, const ColorTransform& cx,
+                        const Mask* clip, uint8_t* mask) {
+    for (const TextRun& run : text.runs) {
+        const Character* c = movie_->character(run.fontId);
+        if (!c || c->kind != CharacterKind::Font) continue;
+        const auto& font = *static_cast<const FontCharacter*>(c);
+        float scale = run.height / font.emSize;
+        edges_.clear();
+        for (const TextRun::Placed& g : run.glyphs) {
+            if (g.glyph >= font.glyphs.size()) continue;
+            Transform gm = m * text.matrix * Transform{scale, 0, 0, scale, g.x, run.y};
+            appendEdges(font.glyphs[g.glyph].edges, gm, 1);
+        }
+        if (edges_.empty()) continue;
+        if (mask) {
+            raster_.fillMask(mask, target_.width, target_.height, target_.width, edges_, clip);
+        } else {
+            paints_.clear();
+            paints_.push_back(solidPaint(run.color, cx));
+            raster_.fill(target_, edges_, paints_, clip);
+        }
+    }
+}
+
+void Renderer::drawBitmap(const BitmapCharacter& bitmap, const Transform& m,
+                          const ColorTransform& cx, const Mask* clip, uint8_t* mask) {
+    if (!bitmap.image || bitmap.image->empty()) return;
+    // A bitmap placed by itself covers its pixels, 20 twips each.
+    float w = float(bitmap.image->width) * 20, h = float(bitmap.image->height) * 20;
+    std::vector<Edge> rect = {
+        {{0, 0}, {}, {w, 0}, false, 0, 1},
+        {{w, 0}, {}, {w, h}, false, 0, 1},
+        {{w, h}, {}, {0, h}, false, 0, 1},
+        {{0, h}, {}, {0, 0}, false, 0, 1},
+    };
+    transformEdges(rect, m);
+    if (mask) {
+        raster_.fillMask(mask, target_.width, target_.height, target_.width, edges_, clip);
+        return;
+    }
+    FillStyle f;
+    f.kind = Paint::Kind::Bitmap;
+    f.image = bitmap.image;
+    f.matrix = Transform::scale(20, 20);
+    f.repeat = false;
+    f.smooth = false;
+    paints_.clear();
+    paints_.push_back(makePaint(f, m, cx));
+    raster_.fill(target_, edges_, paints_, clip);
+}
+
+uint8_t* Renderer::takeMask() {
+    if (masksUsed_ == masks_.size()) masks_.emplace_back();
+    std::vector<uint8_t>& m = masks_[masksUsed_++];
+    m.assign(size_t(target_.width) * size_t(target_.height), 0);
+    return m.data();
+}
+
+}  // namespace swf

@@ -1,0 +1,59 @@
+#pragma once
+// Draws a stage's display lists into a surface: shapes, morphs, text,
+// bitmaps, buttons and sprites, composing transforms and colour transforms,
+// with clip layers as coverage masks. One renderer belongs to one player, so
+// frames reuse its scratch memory.
+#include <cstdint>
+#include <vector>
+
+#include "../raster/Rasterizer.h"
+#include "DisplayObject.h"
+
+namespace swf {
+
+class Movie;
+
+class Renderer {
+public:
+    // `stage` maps the movie's twips to target pixels.
+    void render(const Movie& movie, DisplayObject& root, const Surface& target,
+                const Transform& stage, Rgba background);
+
+private:
+    void drawList(DisplayObject& parent, const Transform& m, const ColorTransform& cx,
+                  const Mask* clip);
+    void drawObject(DisplayObject& obj, const Transform& m, const ColorTransform& cx,
+                    const Mask* clip);
+    // Adds the object's fill coverage to `mask` (clip layers).
+    void drawMask(DisplayObject& obj, const Transform& m, uint8_t* mask, const Mask* clip);
+
+    void drawGeometry(const ShapeGeometry& g, const Transform& m, const ColorTransform& cx,
+                      const Mask* clip);
+    void drawText(const TextCharacter& text, const Transform& m, const ColorTransform& cx,
+                  const Mask* clip, uint8_t* mask);
+    void drawBitmap(const BitmapCharacter& bitmap, const Transform& m, const ColorTransform& cx,
+                    const Mask* clip, uint8_t* mask);
+    const ShapeGeometry* geometryOf(DisplayObject& obj);
+
+    void transformEdges(const std::vector<Edge>& in, const Transform& m);
+    void appendEdges(const std::vector<Edge>& in, const Transform& m, uint16_t fill);
+
+    // Masks are taken and given back in stack order.
+    uint8_t* takeMask();
+    void giveMask() { --masksUsed_; }
+
+    const Movie* movie_ = nullptr;
+    Surface target_;
+    Rasterizer raster_;
+    std::vector<Edge> edges_;
+    std::vector<Paint> paints_;
+    std::vector<Polyline> polylines_;
+    std::vector<size_t> order_;
+    std::vector<std::vector<uint8_t>> masks_;
+    size_t masksUsed_ = 0;
+};
+
+// The most clip masks alive at once; deeper clip layers draw unmasked.
+inline constexpr size_t kMaxMasks = 16;
+
+}  // namespace swf
