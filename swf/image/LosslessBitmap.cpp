@@ -56,6 +56,7 @@ std::optional<Image> decodeDefineBitsLossless(std::span<const uint8_t> body, int
     uint32_t* out = image.pixels.data();
 
     if (format == kColorMapped8) {
+        // Version 2 table entries are RGBA, premultiplied like its 32-bit pixels.
         uint32_t palette[256] = {};  // indices past the table: transparent
         for (size_t i = 0; i < tableSize; ++i) {
             const uint8_t* e = &data[i * entryBytes];

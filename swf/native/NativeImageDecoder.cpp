@@ -107,7 +107,6 @@ struct PngContext {
     png_infop info = nullptr;
     std::span<const uint8_t> data;
     size_t pos = 0;
-    std::vector<uint8_t> rgba;
     std::vector<png_bytep> rows;
     Image image;
 };
@@ -141,18 +140,19 @@ bool decodePngInto(PngContext& cx) {
     png_read_update_info(cx.png, cx.info);
     if (png_get_rowbytes(cx.png, cx.info) != size_t(width) * 4) return false;
 
-    cx.rgba.resize(size_t(width) * size_t(height) * 4);
-    cx.rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) cx.rows[y] = cx.rgba.data() + size_t(y) * width * 4;
-    png_read_image(cx.png, cx.rows.data());
-
+    // Rows are read straight into the image's storage, then each RGBA quad is turned
+    // into its premultiplied pixel in place, so the image is held only once.
     cx.image.width = int(width);
     cx.image.height = int(height);
     cx.image.pixels.resize(size_t(width) * size_t(height));
-    const uint8_t* p = cx.rgba.data();
+    auto* bytes = reinterpret_cast<uint8_t*>(cx.image.pixels.data());
+    cx.rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) cx.rows[y] = bytes + size_t(y) * width * 4;
+    png_read_image(cx.png, cx.rows.data());
+
     for (uint32_t& pixel : cx.image.pixels) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&pixel);
         pixel = straightPixel(p[3], p[0], p[1], p[2]);
-        p += 4;
     }
     return true;
 }
