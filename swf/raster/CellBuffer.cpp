@@ -39,12 +39,28 @@ void CellBuffer::reset(int width, int height, uint32_t styleCount) {
     rowMax_ = -1;
     curCover_ = curArea_ = 0;
     curX_ = curY_ = -1;
+    style0_ = style1_ = 0;
+    styleMin_ = styleMax_ = 0;
 }
 
 void CellBuffer::addEdge(const Edge& e) {
-    style0_ = e.fill0 <= styleCount_ ? e.fill0 : 0;
-    style1_ = e.fill1 <= styleCount_ ? e.fill1 : 0;
-    if (style0_ == style1_) return;  // same fill on both sides: no boundary
+    uint32_t s0 = e.fill0 <= styleCount_ ? e.fill0 : 0;
+    uint32_t s1 = e.fill1 <= styleCount_ ? e.fill1 : 0;
+    if (s0 == s1) return;  // same fill on both sides: no boundary
+    if (s0 != style0_ || s1 != style1_) {
+        flush();  // the pending cell belongs to the previous edge's styles
+        style0_ = s0;
+        style1_ = s1;
+        for (uint32_t s : {s0, s1}) {
+            if (!s) continue;
+            if (styleMax_ == 0) {
+                styleMin_ = styleMax_ = s;
+            } else {
+                styleMin_ = std::min(styleMin_, s);
+                styleMax_ = std::max(styleMax_, s);
+            }
+        }
+    }
     if (!e.curve) {
         addLine(e.from.x, e.from.y, e.to.x, e.to.y);
         return;
@@ -98,7 +114,9 @@ void CellBuffer::addLine(double x0, double y0, double x1, double y1) {
 }
 
 void CellBuffer::addClippedLine(double x0, double y0, double x1, double y1) {
-    auto fx = [](double v) { return int32_t(std::lround(v * kOne)); };
+    // Coordinates are clipped to the target here, so rounding by truncation
+    // of a non-negative value is safe.
+    auto fx = [](double v) { return int32_t(std::max(v, 0.0) * kOne + 0.5); };
     int32_t ya = std::clamp(fx(y0), 0, height_ * kOne), yb = std::clamp(fx(y1), 0, height_ * kOne);
     if (ya == yb) return;
     int32_t xa = std::clamp(fx(x0), 0, width_ * kOne), xb = std::clamp(fx(x1), 0, width_ * kOne);
@@ -207,14 +225,16 @@ void CellBuffer::rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_
     add(delta, (fx2 + kOne - first) * delta);
 }
 
-void CellBuffer::flush() {
-    if ((curCover_ | curArea_) != 0 && curY_ >= 0 && curY_ < height_) {
-        if (style0_) raw_.push_back({curY_, {curX_, style0_, curCover_, curArea_}});
-        if (style1_) raw_.push_back({curY_, {curX_, style1_, -curCover_, -curArea_}});
-        rowMin_ = rowMax_ < rowMin_ ? curY_ : std::min(rowMin_, curY_);
+void CellBuffer::emit() {
+    if (curY_ < 0 || curY_ >= height_) return;
+    if (style0_) raw_.push_back({curY_, {curX_, style0_, curCover_, curArea_}});
+    if (style1_) raw_.push_back({curY_, {curX_, style1_, -curCover_, -curArea_}});
+    if (rowMax_ < rowMin_) {
+        rowMin_ = rowMax_ = curY_;
+    } else {
+        rowMin_ = std::min(rowMin_, curY_);
         rowMax_ = std::max(rowMax_, curY_);
     }
-    curCover_ = curArea_ = 0;
 }
 
 void CellBuffer::finish() {

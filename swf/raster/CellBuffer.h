@@ -33,6 +33,8 @@ public:
     // Returns rows [firstRow(), firstRow() + rowCount()).
     void finish();
     int firstRow() const { return rowMin_; }
+    // The one style all cells belong to, or 0 when there are several.
+    uint32_t singleStyle() const { return styleMin_ == styleMax_ ? styleMin_ : 0; }
     int rowCount() const { return rowMax_ >= rowMin_ ? rowMax_ - rowMin_ + 1 : 0; }
     std::span<const Cell> row(int y) const {
         size_t i = size_t(y - rowMin_);
@@ -61,13 +63,18 @@ private:
         curCover_ += cover;
         curArea_ += area;
     }
-    void flush();
+    void flush() {
+        if ((curCover_ | curArea_) != 0) emit();
+        curCover_ = curArea_ = 0;
+    }
+    void emit();
 
     int width_ = 0, height_ = 0;
     uint32_t styleCount_ = 0;
     uint32_t style0_ = 0, style1_ = 0;  // styles of the edge being added
     int32_t curX_ = 0, curY_ = 0, curCover_ = 0, curArea_ = 0;
     int rowMin_ = 0, rowMax_ = -1;
+    uint32_t styleMin_ = 0, styleMax_ = 0;
 
     std::vector<RawCell> raw_;
     std::vector<Cell> sorted_;

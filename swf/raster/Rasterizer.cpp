@@ -183,10 +183,14 @@ void Rasterizer::fill(const Surface& target, std::span<const Edge> edges,
     buildCells(width, height, styleCount, edges);
     shader_.prepare(paints.first(styleCount));
     FillSink sink(shader_, colors_, sums_, scratch_, width);
+    const uint32_t single = cells_.singleStyle();
     for (int i = 0; i < cells_.rowCount(); ++i) {
         int y = cells_.firstRow() + i;
         sink.setRow(target.row(y), y, clip ? clipRow(clip, y) : nullptr);
-        sweep_.row(cells_.row(y), width, sink);
+        if (single)
+            sweep_.rowOneStyle(cells_.row(y), width, single, sink);
+        else
+            sweep_.row(cells_.row(y), width, sink);
     }
 }
 
@@ -203,11 +207,15 @@ void Rasterizer::fillMask(uint8_t* mask, int width, int height, int stride,
     uint32_t styleCount = 0;
     for (const Edge& e : edges) styleCount = std::max<uint32_t>(styleCount, std::max(e.fill0, e.fill1));
     buildCells(width, height, styleCount, edges);
+    const uint32_t single = cells_.singleStyle();
     MaskSink sink;
     for (int i = 0; i < cells_.rowCount(); ++i) {
         int y = cells_.firstRow() + i;
         sink.setRow(mask + ptrdiff_t(y) * stride, clip ? clipRow(clip, y) : nullptr);
-        sweep_.row(cells_.row(y), width, sink);
+        if (single)
+            sweep_.rowOneStyle(cells_.row(y), width, single, sink);
+        else
+            sweep_.row(cells_.row(y), width, sink);
     }
 }
 

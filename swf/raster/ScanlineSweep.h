@@ -31,6 +31,47 @@ public:
         alphas_.resize(4096);
     }
 
+    // The common case of a row whose cells all belong to one style: a single
+    // winding, no per-style bookkeeping.
+    template <class Sink>
+    void rowOneStyle(std::span<const Cell> cells, int width, uint32_t style, Sink& sink) {
+        if (alphas_.size() < size_t(width)) alphas_.resize(size_t(width));
+        uint8_t* alphas = alphas_.data();
+        const Cell* c = cells.data();
+        const Cell* end = c + cells.size();
+        int32_t cover = 0;
+        int runX = 0, runLen = 0;
+        while (c != end && c->x < width) {
+            int x = c->x;
+            int32_t area = 0;
+            do {
+                cover += c->cover;
+                area += c->area;
+                ++c;
+            } while (c != end && c->x == x);
+            int32_t v = cover * 512 - area;
+            uint32_t alpha = std::min<uint32_t>(255, (uint32_t(v < 0 ? -v : v) + 256) >> 9);
+            if (alpha) {
+                if (runLen && runX + runLen != x) {
+                    sink.run(style, runX, runLen, alphas);
+                    runLen = 0;
+                }
+                if (!runLen) runX = x;
+                alphas[runLen++] = uint8_t(alpha);
+            }
+            int next = c != end ? std::min(c->x, width) : width;
+            if (next > x + 1 && cover != 0) {
+                if (runLen) {
+                    sink.run(style, runX, runLen, alphas);
+                    runLen = 0;
+                }
+                uint32_t a = uint32_t(std::min(std::abs(cover), 255));
+                sink.span(style, x + 1, next - x - 1, uint8_t(a));
+            }
+        }
+        if (runLen) sink.run(style, runX, runLen, alphas);
+    }
+
     template <class Sink>
     void row(std::span<const Cell> cells, int width, Sink& sink) {
         if (alphas_.size() < size_t(width)) alphas_.resize(size_t(width));
