@@ -130,16 +130,18 @@ size_t decodeLzw(std::span<const uint8_t> bits, int minCodeSize, std::span<uint8
             ++next;
             if (next == (1 << codeSize) && codeSize < 12) ++codeSize;
         }
-        // Unwind the string backwards, then copy as much as fits.
-        int n = length[entry];
-        int c = entry;
-        for (int i = n - 1; i >= 0; --i) {
-            stack[i] = suffix[c];
-            c = prefix[c];
+        // Strings are stored backwards (last byte, then its prefix's): unwind from the end.
+        const size_t n = length[entry];
+        uint8_t* target = out.data() + written;
+        const bool fits = n <= out.size() - written;
+        uint8_t* cursor = fits ? target + n : stack.data() + n;
+        for (int c = entry, i = 0; size_t(i) < n; ++i, c = prefix[c]) *--cursor = suffix[c];
+        if (fits) {
+            written += n;
+        } else {  // the frame is full: keep what fits
+            std::memcpy(target, stack.data(), out.size() - written);
+            written = out.size();
         }
-        size_t count = std::min<size_t>(size_t(n), out.size() - written);
-        std::memcpy(out.data() + written, stack.data(), count);
-        written += count;
         previous = code;
     }
     return written;
@@ -201,7 +203,7 @@ std::optional<Image> decodeGif(std::span<const uint8_t> data) {
     Palette local{};
     bool hasLocal = frameFlags & 0x80;
     if (hasLocal && !readPalette(in, frameFlags & 7, local)) return std::nullopt;
-    const Palette& palette = hasLocal ? local : global;
+    Palette palette = hasLocal ? local : global;
     bool interlaced = frameFlags & 0x40;
 
     int canvasWidth = std::max(screenWidth, left + width);
@@ -219,12 +221,14 @@ std::optional<Image> decodeGif(std::span<const uint8_t> data) {
     image.width = canvasWidth;
     image.height = canvasHeight;
     image.pixels.assign(size_t(canvasWidth) * size_t(canvasHeight), 0);
-    for (size_t i = 0; i < decoded; ++i) {
-        int y = frameRow(int(i / size_t(width)), height, interlaced);
-        int x = int(i % size_t(width));
-        uint8_t index = indices[i];
-        if (index == transparent) continue;
-        image.pixels[size_t(top + y) * size_t(canvasWidth) + size_t(left + x)] = palette[index];
+    if (transparent >= 0) palette[size_t(transparent)] = 0;
+    for (int n = 0; size_t(n) * size_t(width) < decoded; ++n) {
+        const size_t begin = size_t(n) * size_t(width);
+        const size_t count = std::min(size_t(width), decoded - begin);
+        const int y = frameRow(n, height, interlaced);
+        uint32_t* out = &image.pixels[size_t(top + y) * size_t(canvasWidth) + size_t(left)];
+        const uint8_t* in = &indices[begin];
+        for (size_t x = 0; x < count; ++x) out[x] = palette[in[x]];
     }
     return image;
 }

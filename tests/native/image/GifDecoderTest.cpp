@@ -109,6 +109,14 @@ TEST(GifDecoder, IndexWithoutColourIsTransparent) {
     EXPECT_EQ(image->at(1, 0), 0u);
 }
 
+TEST(GifDecoder, ImageDataBeyondTheFrameIsIgnored) {
+    GifSpec gif{3, 2, rampPalette(4), {}};
+    gif.frame = {0, 0, 3, 2, {}, false, -1, busyIndices(50, 1, 4)};  // 50 indices for 6 pixels
+    auto image = swf::decodeGif(encodeGif(gif));
+    ASSERT_TRUE(image);
+    expectFrame(*image, gif.frame, 4);
+}
+
 // Byte layout of encodeGif's files with a four-entry global table and no transparency:
 // header and screen 13, table 12, comment extension 7, frame descriptor 10, then the
 // minimum code size at 42 and the first data sub-block from 43.
