@@ -1,0 +1,114 @@
+#include "CommandLine.h"
+
+#include <charconv>
+
+namespace swfrender {
+
+const char* const kUsage =
+    "usage: swfrender MOVIE --info\n"
+    "       swfrender MOVIE --frame N --out FILE.png [--size WxH] [--scale MODE]\n"
+    "       swfrender MOVIE --frames A-B --out-dir DIR [--size WxH] [--scale MODE]\n"
+    "MODE is showall (default), noborder, exactfit or noscale. Frames count from 1.\n";
+
+namespace {
+
+// The largest picture side the tool draws: keeps a mistyped size from asking
+// for gigabytes.
+constexpr int kMaxSide = 16384;
+
+std::optional<int> parseInt(std::string_view text) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// "A<sep>B" with both parts positive integers.
+bool parsePair(std::string_view text, char sep, int& first, int& second) {
+    size_t at = text.find(sep);
+    if (at == std::string_view::npos) return false;
+    auto a = parseInt(text.substr(0, at)), b = parseInt(text.substr(at + 1));
+    if (!a || !b || *a < 1 || *b < 1) return false;
+    first = *a;
+    second = *b;
+    return true;
+}
+
+std::optional<swf::ScaleMode> parseScale(std::string_view text) {
+    if (text == "showall") return swf::ScaleMode::ShowAll;
+    if (text == "noborder") return swf::ScaleMode::NoBorder;
+    if (text == "exactfit") return swf::ScaleMode::ExactFit;
+    if (text == "noscale") return swf::ScaleMode::NoScale;
+    return std::nullopt;
+}
+
+ParseResult refuse(std::string why) { return {std::nullopt, std::move(why)}; }
+
+}  // namespace
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+    Options o;
+    bool info = false, frame = false, frames = false, movieSeen = false, sizeSeen = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--info") {
+            info = true;
+        } else if (arg == "--frame") {
+            if (!value(v)) return refuse("--frame needs a frame number");
+            auto n = parseInt(v);
+            if (!n || *n < 1) return refuse("--frame needs a frame number from 1: " + v);
+            o.firstFrame = o.lastFrame = *n;
+            frame = true;
+        } else if (arg == "--frames") {
+            if (!value(v) || !parsePair(v, '-', o.firstFrame, o.lastFrame) ||
+                o.firstFrame > o.lastFrame)
+                return refuse("--frames needs a range A-B with 1 <= A <= B");
+            frames = true;
+        } else if (arg == "--out") {
+            if (!value(o.out) || o.out.empty()) return refuse("--out needs a file name");
+        } else if (arg == "--out-dir") {
+            if (!value(o.outDir) || o.outDir.empty()) return refuse("--out-dir needs a folder");
+        } else if (arg == "--size") {
+            int w = 0, h = 0;
+            if (!value(v) || !parsePair(v, 'x', w, h) || w > kMaxSide || h > kMaxSide)
+                return refuse("--size needs WxH, each from 1 to " + std::to_string(kMaxSide));
+            o.width = w;
+            o.height = h;
+            sizeSeen = true;
+        } else if (arg == "--scale") {
+            if (!value(v)) return refuse("--scale needs a mode");
+            auto mode = parseScale(v);
+            if (!mode) return refuse("unknown scale mode: " + v);
+            o.scale = *mode;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return refuse("unknown option: " + arg);
+        } else {
+            if (movieSeen) return refuse("more than one movie given: " + arg);
+            o.movie = arg;
+            movieSeen = true;
+        }
+    }
+    if (!movieSeen) return refuse("no movie given");
+    if (int(info) + int(frame) + int(frames) != 1)
+        return refuse("give exactly one of --info, --frame, --frames");
+    if (info) {
+        if (!o.out.empty() || !o.outDir.empty() || sizeSeen)
+            return refuse("--info takes no output options");
+        o.action = Action::Info;
+    } else if (frame) {
+        if (o.out.empty() || !o.outDir.empty()) return refuse("--frame needs --out FILE.png");
+        o.action = Action::Frame;
+    } else {
+        if (o.outDir.empty() || !o.out.empty()) return refuse("--frames needs --out-dir DIR");
+        o.action = Action::Frames;
+    }
+    return {o, {}};
+}
+
+}  // namespace swfrender

@@ -1,0 +1,33 @@
+#pragma once
+// The command line of swfrender, parsed without touching any file.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "swf/Player.h"
+
+namespace swfrender {
+
+enum class Action { Info, Frame, Frames };
+
+struct Options {
+    std::string movie;
+    Action action = Action::Info;
+    int firstFrame = 1;  // 1-based; Frame uses only this one
+    int lastFrame = 1;
+    std::string out;     // Frame: the PNG file
+    std::string outDir;  // Frames: the folder for frame-NNNN.png
+    std::optional<int> width, height;
+    swf::ScaleMode scale = swf::ScaleMode::ShowAll;
+};
+
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error;  // why the arguments were refused, when options is empty
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+
+extern const char* const kUsage;
+
+}  // namespace swfrender
