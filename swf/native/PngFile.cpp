@@ -44,7 +44,8 @@ void onPngWarning(png_structp, png_const_charp) {}
 // Runs the libpng calls of one read; returns false with slot.message set on
 // failure. Kept free of objects with destructors, as longjmp skips them.
 bool readRows(FILE* file, ErrorSlot& slot, RgbaPicture& out) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &slot, onPngError, onPngWarning);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &slot, onPngError, onPngWarning);
     if (!png) {
         slot.message = "out of memory";
         return false;
@@ -85,7 +86,8 @@ bool readRows(FILE* file, ErrorSlot& slot, RgbaPicture& out) {
 }
 
 bool writeRows(FILE* file, ErrorSlot& slot, const RgbaPicture& picture) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &slot, onPngError, onPngWarning);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &slot, onPngError, onPngWarning);
     if (!png) {
         slot.message = "out of memory";
         return false;
