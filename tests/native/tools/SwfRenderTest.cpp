@@ -1,0 +1,122 @@
+// The swfrender command line: header facts, frames to PNG, refusals.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CommandRunner.h"
+#include "TestMovies.h"
+#include "swf/native/PngFile.h"
+
+namespace tools_tests {
+namespace {
+
+const std::string kTool = SWFRENDER_PATH;
+
+struct Rgb {
+    int r, g, b;
+};
+constexpr Rgb kBackground{0x33, 0x66, 0x99}, kRed{255, 0, 0};
+
+void expectPixel(const swf::RgbaPicture& p, int x, int y, Rgb c) {
+    const uint8_t* px = p.pixel(x, y);
+    EXPECT_EQ(int(px[0]), c.r) << "at " << x << "," << y;
+    EXPECT_EQ(int(px[1]), c.g) << "at " << x << "," << y;
+    EXPECT_EQ(int(px[2]), c.b) << "at " << x << "," << y;
+    EXPECT_EQ(int(px[3]), 255) << "at " << x << "," << y;
+}
+
+class SwfRender : public ::testing::Test {
+protected:
+    ScratchDir dir;
+    std::string movie = dir.file("movie.swf");
+    void SetUp() override { writeBytes(movie, blinkingSquareMovie()); }
+};
+
+TEST_F(SwfRender, InfoPrintsTheHeaderFactsOfPlainAndCompressedMovies) {
+    for (bool compressed : {false, true}) {
+        writeBytes(movie, blinkingSquareMovie(compressed));
+        CommandResult r = runCommand(kTool, {movie, "--info"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, std::string("version: 8\n") +
+                             "compressed: " + (compressed ? "true" : "false") + "\n" +
+                             "width: 40\nheight: 30\nframe_rate: 12.5\nframe_count: 3\n"
+                             "background: #336699\n");
+    }
+}
+
+TEST_F(SwfRender, FrameRunsTheTimelineUpToTheFrameAsked) {
+    const Rgb leftAt[] = {kBackground, kRed, kBackground};
+    for (int frame = 1; frame <= 3; ++frame) {
+        std::string out = dir.file("frame.png");
+        CommandResult r =
+            runCommand(kTool, {movie, "--frame", std::to_string(frame), "--out", out});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        swf::RgbaPicture p = swf::readPngFile(out);
+        ASSERT_EQ(p.width, kStageWidth);
+        ASSERT_EQ(p.height, kStageHeight);
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        expectPixel(p, 5, 15, leftAt[frame - 1]);
+        expectPixel(p, 30, 15, kBackground);
+    }
+}
+
+TEST_F(SwfRender, SizeScalesTheStageIntoThePicture) {
+    std::string out = dir.file("big.png");
+    CommandResult r = runCommand(kTool, {movie, "--frame", "2", "--out", out, "--size", "80x60"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    swf::RgbaPicture p = swf::readPngFile(out);
+    ASSERT_EQ(p.width, 80);
+    ASSERT_EQ(p.height, 60);
+    expectPixel(p, 35, 30, kRed);
+    expectPixel(p, 45, 30, kBackground);
+}
+
+TEST_F(SwfRender, FramesWritesOnePictureAFrame) {
+    std::string outDir = dir.file("frames");
+    CommandResult r = runCommand(kTool, {movie, "--frames", "2-3", "--out-dir", outDir});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(outDir + "/frame-0001.png"));
+    expectPixel(swf::readPngFile(outDir + "/frame-0002.png"), 5, 15, kRed);
+    expectPixel(swf::readPngFile(outDir + "/frame-0003.png"), 5, 15, kBackground);
+}
+
+TEST_F(SwfRender, AFileThatIsNotAReadableMovieExitsWithOne) {
+    std::string garbage = dir.file("garbage.swf");
+    writeBytes(garbage, {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0});
+    for (const std::string& path : {dir.file("missing.swf"), garbage}) {
+        CommandResult r = runCommand(kTool, {path, "--info"});
+        EXPECT_EQ(r.exitCode, 1) << path;
+        EXPECT_NE(r.err.find(path), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(SwfRender, BadArgumentsPrintUsageAndExitWithTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {movie},
+        {"--info"},
+        {movie, "--info", "--frame", "1", "--out", "x.png"},
+        {movie, "--frame", "0", "--out", "x.png"},
+        {movie, "--frame", "two", "--out", "x.png"},
+        {movie, "--frame", "1"},
+        {movie, "--frame", "1", "--out"},
+        {movie, "--frames", "3-2", "--out-dir", "d"},
+        {movie, "--frames", "1-3", "--out", "x.png"},
+        {movie, "--frame", "1", "--out", "x.png", "--size", "10"},
+        {movie, "--frame", "1", "--out", "x.png", "--size", "0x10"},
+        {movie, "--frame", "1", "--out", "x.png", "--scale", "stretch"},
+        {movie, "--info", "--verbose"},
+        {movie, movie, "--info"},
+    };
+    for (const auto& args : cases) {
+        std::string joined;
+        for (const auto& a : args) joined += a + " ";
+        CommandResult r = runCommand(kTool, args);
+        EXPECT_EQ(r.exitCode, 2) << joined;
+        EXPECT_NE(r.err.find("usage: swfrender"), std::string::npos) << joined;
+    }
+}
+
+}  // namespace
+}  // namespace tools_tests
