@@ -181,7 +181,6 @@ void Renderer::appendEdges(const std::vector<Edge>& in, const Transform& m, uint
 
 void Renderer::drawGeometry(const ShapeGeometry& g, const Transform& m, const ColorTransform& cx,
                             const Mask* clip) {
-    double scale = std::sqrt(std::fabs(m.determinant()));
     for (const ShapeLayer& layer : g.layers) {
         if (!layer.edges.empty() && !layer.fills.empty()) {
             paints_.clear();
@@ -198,30 +197,51 @@ void Renderer::drawGeometry(const ShapeGeometry& g, const Transform& m, const Co
         });
         for (size_t i = 0; i < order_.size();) {
             uint16_t style = layer.strokes[order_[i]].style;
-            size_t count = 0;
-            for (; i < order_.size() && layer.strokes[order_[i]].style == style; ++i, ++count) {
-                if (polylines_.size() <= count) polylines_.emplace_back();
-                Polyline& out = polylines_[count];
-                out.clear();
-                for (const StrokeSegment& s : layer.strokes[order_[i]].segments)
-                    out.push_back({m.apply(s.from), m.apply(s.ctrl), m.apply(s.to), s.curve});
-            }
+            size_t first = i;
+            while (i < order_.size() && layer.strokes[order_[i]].style == style) ++i;
             if (style == 0 || style > layer.lines.size()) continue;
             const LineStyle& ls = layer.lines[style - 1];
-            StrokeStyle st;
-            st.width = float(ls.width * scale);
-            if (!(st.width >= 1)) st.width = 1;  // hairlines and thin lines stay visible
-            st.startCap = ls.startCap;
-            st.endCap = ls.endCap;
-            st.join = ls.join;
-            st.miterLimit = ls.miterLimit;
-            edges_.clear();
-            Rasterizer::stroke(std::span<const Polyline>(polylines_.data(), count), st, 1, edges_);
-            paints_.clear();
-            paints_.push_back(ls.fill ? makePaint(*ls.fill, m, cx) : solidPaint(ls.color, cx));
-            raster_.fill(target_, edges_, paints_, clip);
+            drawStrokes(layer, first, i, ls, m, cx, clip);
         }
     }
+}
+
+void Renderer::drawStrokes(const ShapeLayer& layer, size_t first, size_t last, const LineStyle& ls,
+                           const Transform& m, const ColorTransform& cx, const Mask* clip) {
+    // Singular values of the transform: how much it stretches at most and least.
+    double e = (m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d) / 2;
+    double det = std::fabs(m.determinant());
+    double root = std::sqrt(std::max(0.0, e * e - det * det));
+    double sMax = std::sqrt(e + root), sMin = std::sqrt(std::max(0.0, e - root));
+    StrokeStyle st;
+    st.startCap = ls.startCap;
+    st.endCap = ls.endCap;
+    st.join = ls.join;
+    st.miterLimit = ls.miterLimit;
+    // A stretched line is stroked in shape space and stretched with it; other
+    // lines are stroked in device space, never thinner than a pixel.
+    bool stretched = sMin > 0 && sMax > sMin * 1.05 && ls.width * sMin >= 1;
+    // Stroking happens in `space`: device pixels, or shape space scaled to about pixel size.
+    Transform space = stretched ? Transform::scale(sMax, sMax) : m;
+    size_t count = 0;
+    for (size_t k = first; k < last; ++k, ++count) {
+        if (polylines_.size() <= count) polylines_.emplace_back();
+        Polyline& out = polylines_[count];
+        out.clear();
+        for (const StrokeSegment& s : layer.strokes[order_[k]].segments)
+            out.push_back({space.apply(s.from), space.apply(s.ctrl), space.apply(s.to), s.curve});
+    }
+    st.width = float(ls.width * (stretched ? sMax : std::sqrt(det)));
+    if (!(st.width >= 1)) st.width = 1;  // hairlines and thin lines stay visible
+    strokeEdges_.clear();
+    Rasterizer::stroke(std::span<const Polyline>(polylines_.data(), count), st, 1, strokeEdges_);
+    if (stretched)
+        transformEdges(strokeEdges_, m * Transform::scale(1 / sMax, 1 / sMax));
+    else
+        edges_.swap(strokeEdges_);
+    paints_.clear();
+    paints_.push_back(ls.fill ? makePaint(*ls.fill, m, cx) : solidPaint(ls.color, cx));
+    raster_.fill(target_, edges_, paints_, clip);
 }
 
 void Renderer::drawText(const TextCharacter& text, const Transform& m, const ColorTransform& cx,

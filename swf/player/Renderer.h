@@ -29,6 +29,9 @@ private:
 
     void drawGeometry(const ShapeGeometry& g, const Transform& m, const ColorTransform& cx,
                       const Mask* clip);
+    // Strokes the paths order_[first..last) of one line style.
+    void drawStrokes(const ShapeLayer& layer, size_t first, size_t last, const LineStyle& ls,
+                     const Transform& m, const ColorTransform& cx, const Mask* clip);
     void drawText(const TextCharacter& text, const Transform& m, const ColorTransform& cx,
                   const Mask* clip, uint8_t* mask);
     void drawBitmap(const BitmapCharacter& bitmap, const Transform& m, const ColorTransform& cx,
@@ -45,7 +48,7 @@ private:
     const Movie* movie_ = nullptr;
     Surface target_;
     Rasterizer raster_;
-    std::vector<Edge> edges_;
+    std::vector<Edge> edges_, strokeEdges_;
     std::vector<Paint> paints_;
     std::vector<Polyline> polylines_;
     std::vector<size_t> order_;
