@@ -1,0 +1,295 @@
+// Timelines: frames, looping, play and stop, frame actions, sprites, going back.
+#include <gtest/gtest.h>
+
+#include "EngineFixtures.h"
+
+using namespace engine_tests;
+using testing_support::ActionBuilder;
+using testing_support::SwfWriter;
+using testing_support::TagList;
+
+namespace {
+
+const std::vector<swf::Rgba> kColours = {kRed, kGreen, kBlue, kBlack};
+
+// Shapes 1..4: full-stage squares in kColours.
+void defineColourSquares(TagList& w) {
+    for (size_t i = 0; i < kColours.size(); ++i)
+        w.defineShape(uint16_t(1 + i), square(0, 0, 2000, kColours[i]), 3);
+}
+
+// Frame i shows colour `colours[i]` (indices into kColours) at depth 1, with
+// `actions[i]` when given.
+void colourFrames(TagList& t, const std::vector<int>& colours,
+                  const std::map<int, ActionBuilder>& actions = {},
+                  const std::map<int, std::string>& labels = {}) {
+    for (size_t i = 0; i < colours.size(); ++i) {
+        if (auto l = labels.find(int(i)); l != labels.end()) t.frameLabel(l->second);
+        t.placeObject2({.depth = 1, .character = uint16_t(1 + colours[i]), .move = i > 0});
+        if (auto a = actions.find(int(i)); a != actions.end()) t.doAction(a->second);
+        t.showFrame();
+    }
+}
+
+struct Played {
+    std::unique_ptr<swf::Player> player;
+    swf::Rgba colour() { return draw(*player, 20, 20).at(10, 10); }
+};
+
+Played play(const SwfWriter& w) { return {std::make_unique<swf::Player>(load(w))}; }
+
+SwfWriter colourMovie(const std::vector<int>& colours, const std::map<int, ActionBuilder>& actions = {},
+                      const std::map<int, std::string>& labels = {}) {
+    SwfWriter w = stage100();
+    defineColourSquares(w);
+    colourFrames(w, colours, actions, labels);
+    return w;
+}
+
+TEST(Timeline, StartsPlayingOnFrameOneAndLoops) {
+    Played p = play(colourMovie({0, 1, 2}));
+    EXPECT_TRUE(p.player->isPlaying());
+    EXPECT_EQ(p.player->currentFrame(), 1);
+    EXPECT_EQ(p.colour(), kRed);
+    p.player->tick();
+    EXPECT_EQ(p.player->currentFrame(), 2);
+    EXPECT_EQ(p.colour(), kGreen);
+    p.player->tick();
+    EXPECT_EQ(p.colour(), kBlue);
+    p.player->tick();
+    EXPECT_EQ(p.player->currentFrame(), 1);
+    EXPECT_EQ(p.colour(), kRed) << "looping rebuilds frame 1's display list";
+}
+
+TEST(Timeline, WithoutLoopStopsOnTheLastFrame) {
+    Played p = play(colourMovie({0, 1, 2}));
+    p.player->setLoop(false);
+    for (int i = 0; i < 5; ++i) p.player->tick();
+    EXPECT_EQ(p.player->currentFrame(), 3);
+    EXPECT_FALSE(p.player->isPlaying());
+    EXPECT_EQ(p.colour(), kBlue);
+    p.player->setLoop(true);
+    p.player->play();
+    p.player->tick();
+    EXPECT_EQ(p.player->currentFrame(), 1);
+}
+
+TEST(Timeline, StopAndPlayFromTheHost) {
+    Played p = play(colourMovie({0, 1, 2}));
+    p.player->stop();
+    p.player->tick();
+    EXPECT_EQ(p.player->currentFrame(), 1);
+    EXPECT_FALSE(p.player->isPlaying());
+    p.player->play();
+    p.player->tick();
+    EXPECT_EQ(p.player->currentFrame(), 2);
+}
+
+TEST(Timeline, RemoveAndPlaceObjectOne) {
+    SwfWriter w = stage100();
+    w.backgroundColor(kWhite);
+    defineColourSquares(w);
+    w.placeObject(1, 1, swf::Transform::translate(0, 0));
+    w.showFrame();
+    w.removeObject(1, 1);
+    w.placeObject(3, 2, swf::Transform::translate(1000, 0));
+    w.showFrame();
+    w.removeObject2(2);
+    w.showFrame();
+    Played p = play(w);
+    Frame f = draw(*p.player, 100, 100);
+    EXPECT_EQ(f.at(20, 50), kRed);
+    p.player->tick();
+    f = draw(*p.player, 100, 100);
+    EXPECT_EQ(f.at(20, 50), kWhite);
+    EXPECT_EQ(f.at(70, 50), kBlue);
+    p.player->tick();
+    EXPECT_EQ(draw(*p.player, 100, 100).at(70, 50), kWhite);
+}
+
+TEST(Timeline, PlaceObjectOneColourTransform) {
+    SwfWriter w = stage100();
+    defineColourSquares(w);
+    swf::ColorTransform toBlue;
+    toBlue.rMul = 0;
+    toBlue.bAdd = 255;
+    w.placeObject(1, 1, {}, toBlue);
+    w.showFrame();
+    EXPECT_EQ(play(w).colour(), kBlue);
+}
+
+TEST(Timeline, FrameActionsSteerTheTimeline) {
+    struct Case {
+        const char* name;
+        ActionBuilder actions;  // run in frame 1 of a 4-frame movie with labels
+        int frameAfterStart;    // right after construction
+        bool playing;
+        int frameAfterTick;
+    };
+    std::vector<Case> cases = {
+        {"stop", ActionBuilder().stop(), 1, false, 1},
+        {"goto frame stops there", ActionBuilder().gotoFrame(2), 3, false, 3},
+        {"goto and play", ActionBuilder().gotoFrame(2).play(), 3, true, 4},
+        {"goto label", ActionBuilder().gotoLabel("Last"), 4, false, 4},
+        {"labels ignore case", ActionBuilder().gotoLabel("SECOND").play(), 2, true, 3},
+        {"unknown label", ActionBuilder().gotoLabel("nowhere"), 1, true, 2},
+        {"next frame", ActionBuilder().nextFrame(), 2, false, 2},
+        {"goto frame 2 pushed number", ActionBuilder().pushInt(3).gotoFrame2(true), 3, true, 4},
+        {"goto frame 2 pushed label", ActionBuilder().pushString("last").gotoFrame2(false), 4, false, 4},
+        {"goto frame 2 pushed digits", ActionBuilder().pushString("2").gotoFrame2(false), 2, false, 2},
+        {"wait for a loaded frame", ActionBuilder().waitForFrame(3, 1).stop(), 1, false, 1},
+        {"wait for a frame past the end", ActionBuilder().waitForFrame(40, 1).stop(), 1, true, 2},
+        {"wait for frame 2", ActionBuilder().pushInt(2).waitForFrame2(1).stop(), 1, false, 1},
+        {"get url does nothing", ActionBuilder().getUrl("http://example.com", "_blank").stop(), 1, false, 1},
+        {"unknown actions are skipped", ActionBuilder().raw(0xC7, {1, 2, 3}).raw(0x3F).stop(), 1, false, 1},
+        {"jump over a stop", ActionBuilder().jump(1).stop(), 1, true, 2},
+        {"goto past the end clamps", ActionBuilder().gotoFrame(500), 4, false, 4},
+    };
+    for (Case& c : cases) {
+        Played p = play(colourMovie({0, 1, 2, 3}, {{0, c.actions}}, {{1, "second"}, {3, "last"}}));
+        EXPECT_EQ(p.player->currentFrame(), c.frameAfterStart) << c.name;
+        EXPECT_EQ(p.player->isPlaying(), c.playing) << c.name;
+        p.player->tick();
+        EXPECT_EQ(p.player->currentFrame(), c.frameAfterTick) << c.name;
+        EXPECT_EQ(p.colour(), kColours[size_t(c.frameAfterTick - 1)]) << c.name;
+    }
+}
+
+TEST(Timeline, GoingBackRunsTheTargetFramesActions) {
+    // Frame 3 jumps back to frame 2, whose action stops there.
+    Played p = play(colourMovie({0, 1, 2}, {{1, ActionBuilder().stop()}, {2, ActionBuilder().gotoFrame(1).play()}}));
+    p.player->tick();
+    EXPECT_FALSE(p.player->isPlaying());
+    EXPECT_EQ(p.player->currentFrame(), 2);
+    p.player->play();
+    p.player->tick();
+    EXPECT_EQ(p.player->currentFrame(), 2);
+    EXPECT_EQ(p.colour(), kGreen);
+    EXPECT_FALSE(p.player->isPlaying());
+}
+
+TEST(Timeline, EndlessGotoLoopsEndTheTick) {
+    ActionBuilder toSecond, toFirst;
+    toSecond.gotoFrame(1).play();
+    toFirst.gotoFrame(0).play();
+    Played p = play(colourMovie({0, 1}, {{0, toSecond}, {1, toFirst}}));
+    p.player->tick();
+    SUCCEED() << "ended at frame " << p.player->currentFrame();
+}
+
+// Sprite 10: its frames show kColours[0..3] at depth 1.
+void defineColourSprite(SwfWriter& w, const std::map<int, ActionBuilder>& actions = {}) {
+    TagList body;
+    colourFrames(body, {0, 1, 2, 3}, actions);
+    w.defineSprite(10, body, 4);
+}
+
+TEST(Timeline, SpritesPlayOnTheirOwn) {
+    SwfWriter w = stage100();
+    defineColourSquares(w);
+    defineColourSprite(w);
+    w.placeObject2({.depth = 1, .character = 10});
+    w.doAction(ActionBuilder().stop());
+    w.showFrame();
+    Played p = play(w);
+    std::vector<swf::Rgba> seen;
+    for (int i = 0; i < 6; ++i) {
+        seen.push_back(p.colour());
+        p.player->tick();
+    }
+    EXPECT_EQ(seen, (std::vector<swf::Rgba>{kRed, kGreen, kBlue, kBlack, kRed, kGreen}));
+    EXPECT_EQ(p.player->currentFrame(), 1);
+}
+
+TEST(Timeline, SpritesKeepTheirStateWhenTheMovieLoops) {
+    SwfWriter w = stage100();
+    defineColourSquares(w);
+    defineColourSprite(w);
+    w.placeObject2({.depth = 1, .character = 10});
+    w.showFrame();
+    w.showFrame();  // the movie loops every two frames; the sprite every four
+    Played p = play(w);
+    std::vector<swf::Rgba> seen;
+    for (int i = 0; i < 5; ++i) {
+        seen.push_back(p.colour());
+        p.player->tick();
+    }
+    EXPECT_EQ(seen, (std::vector<swf::Rgba>{kRed, kGreen, kBlue, kBlack, kRed}));
+}
+
+TEST(Timeline, ActionsRunAfterTheFramesPlacements) {
+    // The action can only reach the sprite if it is placed before the action runs.
+    SwfWriter w = stage100();
+    defineColourSquares(w);
+    defineColourSprite(w);
+    w.placeObject2({.depth = 1, .character = 10, .name = "inner"});
+    w.doAction(ActionBuilder().setTarget("inner").gotoFrame(2).setTarget("").stop());
+    w.showFrame();
+    w.showFrame();
+    Played p = play(w);
+    EXPECT_EQ(p.colour(), kBlue);
+    EXPECT_FALSE(p.player->isPlaying());
+    p.player->tick();
+    EXPECT_EQ(p.colour(), kBlue) << "the sprite was stopped by its goto";
+}
+
+TEST(Timeline, SetTargetPaths) {
+    // A sprite inside a sprite, reached by slash and dot paths.
+    for (const char* path : {"/outer/inner", "outer.inner", "_root.outer.inner", "OUTER/Inner"}) {
+        SwfWriter w = stage100();
+        defineColourSquares(w);
+        defineColourSprite(w);
+        TagList outer;
+        outer.placeObject2({.depth = 1, .character = 10, .name = "inner"});
+        outer.showFrame();
+        w.defineSprite(11, outer, 1);
+        w.placeObject2({.depth = 1, .character = 11, .name = "outer"});
+        w.doAction(ActionBuilder().setTarget(path).gotoFrame(3).setTarget(""));
+        w.showFrame();
+        EXPECT_EQ(play(w).colour(), kBlack) << path;
+    }
+}
+
+TEST(Timeline, SpriteActionsAddressTheSpriteAndItsParent) {
+    SwfWriter w = stage100();
+    defineColourSquares(w);
+    // The sprite stops itself in its frame 2 and sends the movie to frame 3.
+    defineColourSprite(w, {{1, ActionBuilder().stop().setTarget("_parent").gotoFrame(2)}});
+    w.placeObject2({.depth = 2, .character = 10});
+    w.showFrame();
+    w.showFrame();
+    w.placeObject2({.depth = 1, .character = 3});
+    w.showFrame();
+    Played p = play(w);
+    p.player->tick();
+    EXPECT_EQ(p.player->currentFrame(), 3);
+    EXPECT_FALSE(p.player->isPlaying());
+    p.player->play();
+    p.player->tick();
+    EXPECT_EQ(p.colour(), kGreen) << "the sprite stays stopped on top";
+}
+
+TEST(Timeline, MoveChangesOnlyWhatIsGiven) {
+    SwfWriter w = stage100();
+    w.backgroundColor(kWhite);
+    defineColourSquares(w);
+    swf::ColorTransform half;
+    half.aMul = 0.5f;
+    w.placeObject2({.depth = 1, .character = 1, .matrix = swf::Transform{0.5, 0, 0, 0.5, 0, 0}});
+    w.showFrame();
+    w.placeObject2({.depth = 1, .move = true, .cxform = half});
+    w.showFrame();
+    w.placeObject2({.depth = 1, .character = 3, .move = true});  // replaces the character
+    w.showFrame();
+    Played p = play(w);
+    p.player->tick();
+    Frame f = draw(*p.player, 100, 100);
+    EXPECT_TRUE(near(f.at(20, 20), {255, 127, 127, 255}));
+    EXPECT_EQ(f.at(70, 70), kWhite) << "the matrix stayed";
+    p.player->tick();
+    f = draw(*p.player, 100, 100);
+    EXPECT_TRUE(near(f.at(20, 20), {127, 127, 255, 255})) << "the new character keeps the placement";
+    EXPECT_EQ(f.at(70, 70), kWhite);
+}
+
+}  // namespace
