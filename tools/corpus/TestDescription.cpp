@@ -69,8 +69,15 @@ TestDescription describeTest(std::string_view tomlText) {
             test.images.push_back(readComparison(name, *comparison));
         }
     }
-    if (const TomlValue* options = root.find("player_options"))
-        if (const TomlTable* table = options->asTable()) test.playerNeeds = unmetNeeds(*table);
+    if (const TomlValue* options = root.find("player_options")) {
+        if (const TomlTable* table = options->asTable()) {
+            test.playerNeeds = unmetNeeds(*table);
+            if (const TomlValue* renderer = table->find("with_renderer"))
+                if (const TomlTable* r = renderer->asTable())
+                    if (const TomlValue* q = r->find("quality"))
+                        if (auto* text = std::get_if<std::string>(&q->value)) test.quality = *text;
+        }
+    }
     return test;
 }
 

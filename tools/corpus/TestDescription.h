@@ -30,6 +30,9 @@ struct TestDescription {
     bool countsTicks = false;  // the test gave num_ticks
     std::vector<ImageComparison> images;
     std::vector<std::string> playerNeeds;  // player_options the engine cannot give (video, ...)
+    // with_renderer's quality: "low" pictures have no anti-aliasing and no
+    // bitmap smoothing, "high" (the default) have both.
+    std::string quality = "high";
 };
 
 // Throws TomlError for text outside the subset or values of the wrong type.

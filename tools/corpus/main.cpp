@@ -125,6 +125,8 @@ int main(int argc, char** argv) {
                                                                      : "SKIP";
         std::cout << word << "  " << name;
         if (!plan.inScope) std::cout << "  [out of scope]";
+        if (plan.imageTest && plan.test.quality != "high")
+            std::cout << "  [" << plan.test.quality << " quality]";
         if (!result.detail.empty()) std::cout << "  " << result.detail;
         if (!plan.inScope && o.verbose) std::cout << "  (scope: " << plan.scopeReason << ")";
         std::cout << std::endl;

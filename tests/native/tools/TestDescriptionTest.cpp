@@ -19,6 +19,7 @@ struct DescribeCase {
     bool countsTicks;
     std::vector<Expected> images;
     std::vector<std::string> needs = {};
+    std::string quality = "high";
 };
 
 class Describe : public ::testing::TestWithParam<DescribeCase> {};
@@ -29,6 +30,7 @@ TEST_P(Describe, ReadsFramesComparisonsAndChecks) {
     EXPECT_EQ(d.frames, c.frames);
     EXPECT_EQ(d.countsTicks, c.countsTicks);
     EXPECT_EQ(d.playerNeeds, c.needs);
+    EXPECT_EQ(d.quality, c.quality);
     ASSERT_EQ(d.images.size(), c.images.size());
     for (size_t i = 0; i < c.images.size(); ++i) {
         EXPECT_EQ(d.images[i].name, c.images[i].name);
@@ -60,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "[image_comparisons.\"output.5\"]\n"
                      "trigger = 5\ntolerance = 1_0\nmax_outliers = +300\n"
                      "[player_options]\n"
-                     "with_renderer = { optional = false, quality = \"high # not a comment\" }\n"
+                     "with_renderer = { optional = false, quality = \"low\" } # a comment\n"
+                     "note = \"# not a comment\"\n"
                      "viewport_dimensions = {\n  width = 200,\n  height = 200 }\n"
                      "[approximations]\nepsilon = 1e-9\nnumber_patterns = [\n"
                      "  \"\\\\d+\\\"\",  # escaped\n  'raw\\d',\n]\n"
@@ -68,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "stage_rect = { x_min = 0.0, y_min = -1.5, x_max = inf }\n",
                      50,
                      false,
-                     {{"output.5", 5, {{10, 300}}}}},
+                     {{"output.5", 5, {{10, 300}}}},
+                     {},
+                     "low"},
         DescribeCase{"TraceOnlyTestHasNoComparisons",
                      "num_frames = 7\n[player_options]\nwith_audio = true\n",
                      7,
