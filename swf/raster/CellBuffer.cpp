@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "CurveFlattening.h"
 #include "Rasterizer.h"
@@ -35,7 +36,7 @@ void CellBuffer::reset(int width, int height, uint32_t styleCount) {
     height_ = std::max(height, 0);
     styleCount_ = styleCount;
     raw_.clear();
-    rowMin_ = 0;
+    rowMin_ = std::numeric_limits<int>::max();
     rowMax_ = -1;
     curCover_ = curArea_ = 0;
     curX_ = curY_ = -1;
@@ -74,6 +75,13 @@ void CellBuffer::addEdge(const Edge& e) {
     if (yMax <= 0 || yMin >= height_ || xMin >= width_) return;
     if (xMax <= 0) {
         addLine(x0, y0, x2, y2);
+        return;
+    }
+    if (xMin >= 0 && yMin >= 0 && xMax <= width_ && yMax <= height_) {
+        // Wholly inside: no clipping needed for any chord.
+        flattenQuad(x0, y0, x1, y1, x2, y2, [this](double ax, double ay, double bx, double by) {
+            addClippedLine(ax, ay, bx, by);
+        });
         return;
     }
     flattenQuad(x0, y0, x1, y1, x2, y2,
@@ -120,6 +128,9 @@ void CellBuffer::addClippedLine(double x0, double y0, double x1, double y1) {
     int32_t ya = std::clamp(fx(y0), 0, height_ * kOne), yb = std::clamp(fx(y1), 0, height_ * kOne);
     if (ya == yb) return;
     int32_t xa = std::clamp(fx(x0), 0, width_ * kOne), xb = std::clamp(fx(x1), 0, width_ * kOne);
+    // Rows with cells: those the line crosses with a non-zero height.
+    rowMin_ = std::min(rowMin_, std::min(ya, yb) >> kShift);
+    rowMax_ = std::max(rowMax_, (std::max(ya, yb) - 1) >> kShift);
     fixedLine(xa, ya, xb, yb);
 }
 
@@ -226,20 +237,16 @@ void CellBuffer::rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_
 }
 
 void CellBuffer::emit() {
-    if (curY_ < 0 || curY_ >= height_) return;
+    if (uint32_t(curY_) >= uint32_t(height_)) return;
     if (style0_) raw_.push_back({curY_, {curX_, style0_, curCover_, curArea_}});
     if (style1_) raw_.push_back({curY_, {curX_, style1_, -curCover_, -curArea_}});
-    if (rowMax_ < rowMin_) {
-        rowMin_ = rowMax_ = curY_;
-    } else {
-        rowMin_ = std::min(rowMin_, curY_);
-        rowMax_ = std::max(rowMax_, curY_);
-    }
 }
 
 void CellBuffer::finish() {
     flush();
     curX_ = curY_ = -1;
+    if (raw_.empty()) rowMax_ = -1;
+    if (rowMax_ < 0) rowMin_ = 0;
     int rows = rowCount();
     rowStart_.assign(size_t(rows) + 1, 0);
     if (rows == 0) return;

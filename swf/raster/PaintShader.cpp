@@ -57,12 +57,26 @@ inline int64_t toIndex(double u) {
 }
 
 void shadeRadial(const ShadedPaint& p, double px, double py, int len, uint32_t* out) {
-    double gx = p.ia * px + p.ic * py + p.itx, gy = p.ib * px + p.id * py + p.ity;
-    for (int i = 0; i < len; ++i) {
-        double r = std::sqrt(gx * gx + gy * gy) * (256.0 / kGradientHalf);
-        out[i] = p.lut[spreadIndex(toIndex(r), p.spread)];
-        gx += p.ia;
-        gy += p.ib;
+    // Single precision is plenty for a position on a 256-entry ramp.
+    constexpr float kToIndex = float(256.0 / kGradientHalf);
+    float gx = float(p.ia * px + p.ic * py + p.itx) * kToIndex;
+    float gy = float(p.ib * px + p.id * py + p.ity) * kToIndex;
+    const float sx = float(p.ia) * kToIndex, sy = float(p.ib) * kToIndex;
+    const uint32_t* lut = p.lut;
+    auto index = [](float r) { return int64_t(std::min(r, 1e9f)); };  // r >= 0: truncation floors
+    switch (p.spread) {
+        case SpreadMode::Pad:
+            for (int i = 0; i < len; ++i, gx += sx, gy += sy)
+                out[i] = lut[std::min<int64_t>(index(std::sqrt(gx * gx + gy * gy)), 255)];
+            break;
+        case SpreadMode::Repeat:
+            for (int i = 0; i < len; ++i, gx += sx, gy += sy)
+                out[i] = lut[index(std::sqrt(gx * gx + gy * gy)) & 255];
+            break;
+        case SpreadMode::Reflect:
+            for (int i = 0; i < len; ++i, gx += sx, gy += sy)
+                out[i] = lut[spreadIndex(index(std::sqrt(gx * gx + gy * gy)), SpreadMode::Reflect)];
+            break;
     }
 }
 
@@ -86,18 +100,44 @@ void shadeFocal(const ShadedPaint& p, double px, double py, int len, uint32_t* o
     }
 }
 
-inline int wrap(int64_t v, int size, bool repeat) {
-    if (repeat) {
-        int64_t m = v % size;
-        return int(m < 0 ? m + size : m);
-    }
-    return int(std::clamp<int64_t>(v, 0, size - 1));
+inline int64_t floorMod(int64_t v, int64_t m) {
+    int64_t r = v % m;
+    return r < 0 ? r + m : r;
 }
 
-// Bilinear mix of two pixels, f in 0..256 towards b.
-inline uint32_t mix(uint32_t a, uint32_t b, uint32_t f) {
-    return pixel::scale(a, 256 - f) + pixel::scale(b, f);
+// Bilinear blend of four pixels with weights from fx, fy in 0..255.
+inline uint32_t bilinear(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx,
+                         uint32_t fy) {
+    uint32_t w11 = (fx * fy + 128) >> 8;
+    uint32_t w01 = fx - w11, w10 = fy - w11;
+    uint32_t w00 = 256 - w01 - w10 - w11;
+    constexpr uint32_t m = 0x00FF00FFu;
+    uint32_t rb = ((p00 & m) * w00 + (p01 & m) * w01 + (p10 & m) * w10 + (p11 & m) * w11) >> 8;
+    uint32_t ag = ((p00 >> 8) & m) * w00 + ((p01 >> 8) & m) * w01 + ((p10 >> 8) & m) * w10 +
+                  ((p11 >> 8) & m) * w11;
+    return (rb & m) | (ag & ~m);
 }
+
+// Image positions step along a row in 16.16 fixed point. Tiled images keep
+// the position reduced into the image, so wrapping costs one compare.
+struct Stepper {
+    int64_t pos, step, limit;  // limit: size << 16 when tiled
+    bool tiled;
+    Stepper(double start, double delta, int size, bool repeat) : tiled(repeat) {
+        constexpr double kLimit = 1e9;
+        pos = int64_t(std::floor(std::clamp(start, -kLimit, kLimit) * 65536.0));
+        step = int64_t(std::clamp(delta, -kLimit, kLimit) * 65536.0);
+        limit = int64_t(size) << 16;
+        if (tiled) {
+            pos = floorMod(pos, limit);
+            step = floorMod(step, limit);
+        }
+    }
+    void advance() {
+        pos += step;
+        if (tiled && pos >= limit) pos -= limit;
+    }
+};
 
 void shadeBitmap(const ShadedPaint& p, double px, double py, int len, uint32_t* out) {
     const Image& img = *p.image;
@@ -108,26 +148,34 @@ void shadeBitmap(const ShadedPaint& p, double px, double py, int len, uint32_t* 
         u -= 0.5;
         v -= 0.5;
     }
-    // 16.16 fixed point, kept well inside int64 for any span.
-    constexpr double kLimit = 1e9;
-    int64_t fu = int64_t(std::clamp(u, -kLimit, kLimit) * 65536.0);
-    int64_t fv = int64_t(std::clamp(v, -kLimit, kLimit) * 65536.0);
-    int64_t du = int64_t(std::clamp(p.ia, -kLimit, kLimit) * 65536.0);
-    int64_t dv = int64_t(std::clamp(p.ib, -kLimit, kLimit) * 65536.0);
+    Stepper su(u, p.ia, w, p.repeat), sv(v, p.ib, h, p.repeat);
     if (!p.smooth) {
-        for (int i = 0; i < len; ++i, fu += du, fv += dv) {
-            int x = wrap(fu >> 16, w, p.repeat), y = wrap(fv >> 16, h, p.repeat);
-            out[i] = pix[size_t(y) * w + x];
+        for (int i = 0; i < len; ++i, su.advance(), sv.advance()) {
+            int64_t x = su.pos >> 16, y = sv.pos >> 16;
+            if (!p.repeat) {
+                x = std::clamp<int64_t>(x, 0, w - 1);
+                y = std::clamp<int64_t>(y, 0, h - 1);
+            }
+            out[i] = pix[size_t(y) * w + size_t(x)];
         }
-    } else {
-        for (int i = 0; i < len; ++i, fu += du, fv += dv) {
-            int64_t iu = fu >> 16, iv = fv >> 16;
-            uint32_t fx = uint32_t(fu >> 8) & 255, fy = uint32_t(fv >> 8) & 255;
-            int x0 = wrap(iu, w, p.repeat), x1 = wrap(iu + 1, w, p.repeat);
-            int y0 = wrap(iv, h, p.repeat), y1 = wrap(iv + 1, h, p.repeat);
+    } else if (p.repeat) {
+        for (int i = 0; i < len; ++i, su.advance(), sv.advance()) {
+            int x0 = int(su.pos >> 16), y0 = int(sv.pos >> 16);
+            int x1 = x0 + 1 == w ? 0 : x0 + 1, y1 = y0 + 1 == h ? 0 : y0 + 1;
             const uint32_t* r0 = pix + size_t(y0) * w;
             const uint32_t* r1 = pix + size_t(y1) * w;
-            out[i] = mix(mix(r0[x0], r0[x1], fx), mix(r1[x0], r1[x1], fx), fy);
+            out[i] = bilinear(r0[x0], r0[x1], r1[x0], r1[x1], uint32_t(su.pos >> 8) & 255,
+                              uint32_t(sv.pos >> 8) & 255);
+        }
+    } else {
+        for (int i = 0; i < len; ++i, su.advance(), sv.advance()) {
+            int64_t ix = su.pos >> 16, iy = sv.pos >> 16;
+            int x0 = int(std::clamp<int64_t>(ix, 0, w - 1)), x1 = int(std::clamp<int64_t>(ix + 1, 0, w - 1));
+            int y0 = int(std::clamp<int64_t>(iy, 0, h - 1)), y1 = int(std::clamp<int64_t>(iy + 1, 0, h - 1));
+            const uint32_t* r0 = pix + size_t(y0) * w;
+            const uint32_t* r1 = pix + size_t(y1) * w;
+            out[i] = bilinear(r0[x0], r0[x1], r1[x0], r1[x1], uint32_t(su.pos >> 8) & 255,
+                              uint32_t(sv.pos >> 8) & 255);
         }
     }
     if (p.transformColors)
@@ -138,6 +186,19 @@ void shadeBitmap(const ShadedPaint& p, double px, double py, int len, uint32_t* 
 
 void buildColorTable(const GradientRamp& ramp, const ColorTransform& cx, uint32_t* out) {
     for (int i = 0; i < 256; ++i) out[i] = premultiply(cx.apply(ramp.colors[i]));
+}
+
+bool PaintShader::imageIsOpaque(const std::shared_ptr<const Image>& image) {
+    for (const ImageOpacity& e : opacity_)
+        if (!e.image.owner_before(image) && !image.owner_before(e.image)) return e.opaque;
+    if (opacity_.size() >= 256) {
+        std::erase_if(opacity_, [](const ImageOpacity& e) { return e.image.expired(); });
+        if (opacity_.size() >= 256) opacity_.clear();
+    }
+    bool opaque = std::all_of(image->pixels.begin(), image->pixels.end(),
+                              [](uint32_t p) { return (p >> 24) == 255; });
+    opacity_.push_back({image, opaque});
+    return opaque;
 }
 
 void PaintShader::prepare(std::span<const Paint> paints) {
@@ -178,6 +239,7 @@ void PaintShader::prepare(std::span<const Paint> paints) {
             p.smooth = src.smooth;
             p.transformColors = !identity;
             p.cxform = src.cxform;
+            p.opaque = identity && imageIsOpaque(src.image);
             continue;
         }
         if (!src.ramp) {

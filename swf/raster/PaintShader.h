@@ -4,6 +4,7 @@
 // for gradients and bitmaps.
 #include <array>
 #include <deque>
+#include <memory>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -40,6 +41,15 @@ public:
     static void shade(const ShadedPaint& p, int x, int y, int len, uint32_t* out);
 
 private:
+    // Whether every pixel of the image is opaque, remembered per image (by
+    // owner, so a freed image's address can never be mistaken for it).
+    bool imageIsOpaque(const std::shared_ptr<const Image>& image);
+
+    struct ImageOpacity {
+        std::weak_ptr<const Image> image;
+        bool opaque;
+    };
+    std::vector<ImageOpacity> opacity_;
     std::vector<ShadedPaint> shaded_;
     std::deque<std::array<uint32_t, 256>> tables_;  // ramps with a colour transform (stable addresses)
 };

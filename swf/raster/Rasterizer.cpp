@@ -1,9 +1,9 @@
 #include "Rasterizer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "PixelOps.h"
+#include "SpanBlend.h"
 
 namespace swf {
 
@@ -39,24 +39,17 @@ public:
             if (alpha == 255 && p.opaque) {
                 std::fill_n(d, len, p.solid);
             } else {
-                uint32_t src = pixel::scale(p.solid, pixel::toScale(alpha));
-                uint32_t inv = pixel::toScale(255 - (src >> 24));
-                for (int i = 0; i < len; ++i) d[i] = src + pixel::scale(d[i], inv);
+                span::overSolid(d, len, pixel::scale(p.solid, pixel::toScale(alpha)));
             }
+            return;
+        }
+        if (alpha == 255 && p.opaque) {
+            PaintShader::shade(p, x, y_, len, d);  // straight into the target
             return;
         }
         uint32_t* c = colors_.data();
         PaintShader::shade(p, x, y_, len, c);
-        if (alpha == 255) {
-            if (p.opaque) {
-                std::memcpy(d, c, size_t(len) * 4);
-            } else {
-                for (int i = 0; i < len; ++i) d[i] = pixel::over(c[i], d[i]);
-            }
-        } else {
-            uint32_t s = pixel::toScale(alpha);
-            for (int i = 0; i < len; ++i) d[i] = pixel::over(pixel::scale(c[i], s), d[i]);
-        }
+        span::overColors(d, c, len, pixel::toScale(alpha));
     }
 
     void run(uint32_t style, int x, int len, const uint8_t* alpha) {
