@@ -1,0 +1,197 @@
+#include "flash/ShockwaveFlash.h"
+
+#include <windowsx.h>
+
+#include <vector>
+
+#include "flash/WicImageDecoder.h"
+#include "swf/Player.h"
+#include "ui/Application.h"
+#include "ui/Streams.h"
+
+namespace flash {
+
+namespace {
+
+constexpr UINT_PTR kFrameTimerId = 1;
+// Frames run in one timer message at most: a slow machine drops frames
+// instead of holding the message loop.
+constexpr int kMaxFramesPerTimer = 3;
+enum MenuCommand : UINT { cmdPlay = 1, cmdLoop = 2 };
+
+std::int64_t NowMicroseconds() {
+    static const LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<std::int64_t>(now.QuadPart * 1'000'000.0 / frequency.QuadPart);
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::wstring& path) {
+    ui::FileStream file(path, ui::FileMode::OpenRead);
+    std::vector<std::uint8_t> bytes(static_cast<size_t>(file.Size()));
+    if (!bytes.empty()) file.ReadBuffer(bytes.data(), bytes.size());
+    return bytes;
+}
+
+}  // namespace
+
+ui::WinControl* TShockwaveFlash::CheckAvailable(ui::WinControl* owner) {
+    wchar_t value[8];
+    if (GetEnvironmentVariableW(PlayerUnavailableVariable, value, 8) > 0)
+        throw PlayerUnavailable(L"The player control could not be created");
+    if (owner == nullptr) throw PlayerUnavailable(L"The player control needs an owner");
+    return owner;
+}
+
+TShockwaveFlash::TShockwaveFlash(ui::WinControl* owner)
+    : ui::WinControl(CheckAvailable(owner)), decoder_(std::make_shared<WicImageDecoder>()) {
+    SetColor(ui::clBlack);
+}
+
+TShockwaveFlash::~TShockwaveFlash() {
+    if (HandleAllocated()) KillTimer(Handle(), kFrameTimerId);
+}
+
+void TShockwaveFlash::LoadMovie(int layer, const std::wstring& path) {
+    std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+    if (layer != 0) return;  // only the base layer is shown
+    player_.reset();
+    try {
+        player_ = std::make_unique<swf::Player>(swf::loadMovie(bytes, decoder_));
+        player_->setLoop(loop_);
+    } catch (const std::exception&) {
+        player_.reset();  // not a movie the engine can play: an empty stage
+    }
+    if (HandleAllocated()) StartFrameTimer();
+    DrawFrame();
+}
+
+void TShockwaveFlash::Play() {
+    if (!player_) return;
+    player_->play();
+    if (HandleAllocated()) StartFrameTimer();
+}
+
+void TShockwaveFlash::Stop() {
+    if (player_) player_->stop();
+}
+
+bool TShockwaveFlash::IsPlaying() const { return player_ && player_->isPlaying(); }
+
+void TShockwaveFlash::SetLoop(bool loop) {
+    loop_ = loop;
+    if (player_) player_->setLoop(loop);
+}
+
+void TShockwaveFlash::SetScaleMode(int mode) {
+    if (mode < 0 || mode > 3) throw ui::ConvertError(L"Invalid scale mode");
+    scaleMode_ = mode;
+    DrawFrame();
+}
+
+void TShockwaveFlash::SetBackgroundColor(int color) {
+    backgroundColor_ = color < 0 ? -1 : (color & 0xFFFFFF);
+    DrawFrame();
+}
+
+void TShockwaveFlash::HandleCreated() {
+    ui::WinControl::HandleCreated();
+    StartFrameTimer();
+    DrawFrame();
+}
+
+void TShockwaveFlash::BoundsChanged() {
+    ui::WinControl::BoundsChanged();
+    DrawFrame();
+}
+
+void TShockwaveFlash::StartFrameTimer() {
+    if (!player_) {
+        KillTimer(Handle(), kFrameTimerId);
+        return;
+    }
+    clock_.Start(player_->info().frameRate, NowMicroseconds());
+    UINT interval = static_cast<UINT>(std::max<std::int64_t>(1, clock_.FrameMicroseconds() / 1000));
+    SetTimer(Handle(), kFrameTimerId, interval, nullptr);
+}
+
+void TShockwaveFlash::OnFrameTimer() {
+    if (!player_ || !player_->isPlaying()) return;
+    int due = clock_.Due(NowMicroseconds(), kMaxFramesPerTimer);
+    if (due == 0) return;
+    for (int i = 0; i < due && player_->isPlaying(); ++i) player_->tick();
+    DrawFrame();
+}
+
+// Draws the current frame into the bitmap and asks the window to show it.
+void TShockwaveFlash::DrawFrame() {
+    if (!HandleAllocated()) return;
+    RECT client;
+    GetClientRect(Handle(), &client);
+    surface_.Resize(client.right, client.bottom);
+    if (surface_.Empty()) return;
+    if (player_) {
+        std::optional<swf::Rgba> background;
+        if (backgroundColor_ >= 0)
+            background = swf::Rgba{std::uint8_t(backgroundColor_ >> 16),
+                                   std::uint8_t(backgroundColor_ >> 8), std::uint8_t(backgroundColor_), 255};
+        player_->render(surface_.Surface(), static_cast<swf::ScaleMode>(scaleMode_), background);
+    } else {
+        int rgb = backgroundColor_ >= 0 ? backgroundColor_ : 0;
+        surface_.Fill(RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF));
+    }
+    InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void TShockwaveFlash::Paint(ui::Canvas& canvas) {
+    if (surface_.Empty()) DrawFrame();
+    surface_.Blit(canvas.Handle());
+}
+
+void TShockwaveFlash::ShowMenu(POINT screenPoint) {
+    HMENU menu = CreatePopupMenu();
+    if (menu == nullptr) return;
+    AppendMenuW(menu, MF_STRING | (IsPlaying() ? MF_CHECKED : 0) | (player_ ? 0 : MF_GRAYED), cmdPlay,
+                L"재생");
+    AppendMenuW(menu, MF_STRING | (loop_ ? MF_CHECKED : 0), cmdLoop, L"반복");
+    UINT command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screenPoint.x,
+                                  screenPoint.y, 0, Handle(), nullptr);
+    DestroyMenu(menu);
+    if (command == cmdPlay) IsPlaying() ? Stop() : Play();
+    if (command == cmdLoop) SetLoop(!loop_);
+}
+
+void TShockwaveFlash::WndProc(ui::Message& m) {
+    switch (m.msg) {
+        case WM_TIMER:
+            if (m.wParam == kFrameTimerId) {
+                OnFrameTimer();
+                return;
+            }
+            break;
+        case WM_ERASEBKGND:
+            m.result = 1;  // the frame covers the whole window
+            return;
+        case WM_SIZE:
+            ui::WinControl::WndProc(m);
+            DrawFrame();
+            return;
+        case WM_CONTEXTMENU:
+            if (menu_) {
+                POINT p{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
+                if (p.x == -1 && p.y == -1) {
+                    p = {0, 0};
+                    ::ClientToScreen(Handle(), &p);
+                }
+                ShowMenu(p);
+            }
+            return;
+    }
+    ui::WinControl::WndProc(m);
+}
+
+}  // namespace flash
