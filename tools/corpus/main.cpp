@@ -20,6 +20,8 @@ const char* const kUsage =
     "                     [--timeout SECONDS] [--verbose]\n"
     "CORPUS_DIR defaults to ../shared/corpus. Prints PASS/FAIL/SKIP per image test and the\n"
     "pass rate (percent) over the tests in scope; --min-rate makes a lower rate exit 1.\n"
+    "Each comparison shows OUTLIERS/MAX@TOLERANCE per check. --out-dir keeps the drawn\n"
+    "picture and a difference picture (red = outlier) of each failing comparison.\n"
     "--verbose also prints why each test out of scope is out of scope.\n";
 
 struct Options {
