@@ -15,16 +15,6 @@ constexpr int kShift = 8;  // 24.8 fixed point
 constexpr int32_t kOne = 1 << kShift;
 constexpr int32_t kMask = kOne - 1;
 
-// Floor division with a non-negative remainder.
-inline void divide(int64_t p, int64_t d, int32_t& q, int32_t& r) {
-    q = int32_t(p / d);
-    r = int32_t(p % d);
-    if (r < 0) {
-        --q;
-        r += int32_t(d);
-    }
-}
-
 inline bool sortsBefore(const Cell& a, const Cell& b) {
     return a.x < b.x || (a.x == b.x && a.style < b.style);
 }
@@ -35,7 +25,7 @@ void CellBuffer::reset(int width, int height, uint32_t styleCount) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     styleCount_ = styleCount;
-    raw_.clear();
+    rawCount_ = 0;
     rowMin_ = std::numeric_limits<int>::max();
     rowMax_ = -1;
     curCover_ = curArea_ = 0;
@@ -78,9 +68,16 @@ void CellBuffer::addEdge(const Edge& e) {
         return;
     }
     if (xMin >= 0 && yMin >= 0 && xMax <= width_ && yMax <= height_) {
-        // Wholly inside: no clipping needed for any chord.
-        flattenQuad(x0, y0, x1, y1, x2, y2, [this](double ax, double ay, double bx, double by) {
-            addClippedLine(ax, ay, bx, by);
+        // Wholly inside: chords go straight to fixed point, unclipped.
+        rowMin_ = std::min(rowMin_, int(yMin));
+        rowMax_ = std::max(rowMax_, std::min(int(yMax), height_ - 1));
+        auto fix = [](double v) { return int32_t(v * kOne + 0.5); };
+        int32_t px = fix(x0), py = fix(y0);
+        flattenQuadPoints(x0, y0, x1, y1, x2, y2, [&](double x, double y) {
+            int32_t qx = fix(x), qy = fix(y);
+            if (qy != py) fixedLine(px, py, qx, qy);
+            px = qx;
+            py = qy;
         });
         return;
     }
@@ -134,129 +131,124 @@ void CellBuffer::addClippedLine(double x0, double y0, double x1, double y1) {
     fixedLine(xa, ya, xb, yb);
 }
 
-// Walks the rows the line crosses, handing each row's piece to rowLine.
+// Walks the rows the line crosses, handing each row's piece to rowLine. Row
+// and column crossings come from slopes computed once per line, so the walk
+// divides at most twice whatever the line's length.
 void CellBuffer::fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     int32_t ey1 = y1 >> kShift, ey2 = y2 >> kShift;
     int32_t fy1 = y1 & kMask, fy2 = y2 & kMask;
     setCell(x1 >> kShift, ey1);
-    if (ey1 == ey2) {
-        rowLine(ey1, x1, fy1, x2, fy2);
+    if (ey1 == ey2 && (x1 >> kShift) == (x2 >> kShift)) {
+        // Short lines, the bulk of flattened curves, stay in one cell.
+        int32_t dy = fy2 - fy1;
+        add(dy, ((x1 & kMask) + (x2 & kMask)) * dy);
         return;
     }
     int32_t dx = x2 - x1, dy = y2 - y1;
-    int32_t first = dy > 0 ? kOne : 0, incr = dy > 0 ? 1 : -1;
+    // dy/dx in 16.16, needed only when the line crosses columns.
+    int64_t ySlope = (x1 >> kShift) != (x2 >> kShift) ? (int64_t(dy) << 16) / dx : 0;
+    if (ey1 == ey2) {
+        rowLine(ey1, x1, fy1, x2, fy2, ySlope);
+        return;
+    }
+    const int32_t incr = dy > 0 ? 1 : -1;
+    const int32_t enter = dy > 0 ? 0 : kOne;  // where a piece starts in its row
+    const int32_t leave = kOne - enter;        // and where it ends
     if (dx == 0) {
-        // Vertical: every row gets the same x.
+        // Vertical: one cell per row, all at the same x.
         int32_t ex = x1 >> kShift, twoFx = (x1 & kMask) * 2;
-        int32_t delta = first - fy1;
+        int32_t delta = leave - fy1;
         add(delta, twoFx * delta);
-        ey1 += incr;
-        delta = 2 * first - kOne;
-        while (ey1 != ey2) {
-            setCell(ex, ey1);
-            add(delta, twoFx * delta);
-            ey1 += incr;
+        const int32_t full = leave - enter;
+        for (int32_t ey = ey1 + incr; ey != ey2; ey += incr) {
+            setCell(ex, ey);
+            add(full, twoFx * full);
         }
-        delta = fy2 - kOne + first;
-        setCell(ex, ey1);
+        delta = fy2 - enter;
+        setCell(ex, ey2);
         add(delta, twoFx * delta);
         return;
     }
-    int64_t p = dy > 0 ? int64_t(kOne - fy1) * dx : int64_t(fy1) * dx;
-    int32_t ady = std::abs(dy);
-    int32_t delta, mod;
-    divide(p, ady, delta, mod);
-    int32_t xFrom = x1 + delta;
-    rowLine(ey1, x1, fy1, xFrom, first);
-    ey1 += incr;
-    setCell(xFrom >> kShift, ey1);
-    if (ey1 != ey2) {
-        int32_t lift, rem;
-        divide(int64_t(kOne) * dx, ady, lift, rem);
-        mod -= ady;
-        while (ey1 != ey2) {
-            delta = lift;
-            mod += rem;
-            if (mod >= 0) {
-                mod -= ady;
-                ++delta;
-            }
-            int32_t xTo = xFrom + delta;
-            rowLine(ey1, xFrom, kOne - first, xTo, first);
-            xFrom = xTo;
-            ey1 += incr;
-            setCell(xFrom >> kShift, ey1);
+    const int64_t xSlope = (int64_t(dx) << 16) / dy;
+    const int32_t xLo = std::min(x1, x2), xHi = std::max(x1, x2);
+    int32_t xFrom = x1, fyFrom = fy1;
+    for (int32_t ey = ey1;; ey += incr) {
+        if (ey == ey2) {
+            rowLine(ey, xFrom, fyFrom, x2, fy2, ySlope);
+            return;
         }
+        int32_t boundary = (dy > 0 ? ey + 1 : ey) << kShift;
+        int32_t xTo = x1 + int32_t((int64_t(boundary - y1) * xSlope) >> 16);
+        xTo = std::clamp(xTo, xLo, xHi);
+        rowLine(ey, xFrom, fyFrom, xTo, leave, ySlope);
+        xFrom = xTo;
+        fyFrom = enter;
+        setCell(xFrom >> kShift, ey + incr);
     }
-    rowLine(ey1, xFrom, kOne - first, x2, fy2);
 }
 
 // One row's piece of a line, from (x1, fy1) to (x2, fy2); fy in 0..256 within
-// row ey. The current cell is the one holding x1.
-void CellBuffer::rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2) {
+// row ey, ySlope the line's dy/dx in 16.16. The current cell holds x1.
+void CellBuffer::rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2,
+                         int64_t ySlope) {
     int32_t ex1 = x1 >> kShift, ex2 = x2 >> kShift;
     int32_t fx1 = x1 & kMask, fx2 = x2 & kMask;
     if (fy1 == fy2) {
         setCell(ex2, ey);
         return;
     }
-    int32_t dy = fy2 - fy1;
     if (ex1 == ex2) {
+        int32_t dy = fy2 - fy1;
         add(dy, (fx1 + fx2) * dy);
         return;
     }
-    int32_t dx = x2 - x1;
-    int32_t first = dx > 0 ? kOne : 0, incr = dx > 0 ? 1 : -1;
-    int64_t p = dx > 0 ? int64_t(kOne - fx1) * dy : int64_t(fx1) * dy;
-    int32_t adx = std::abs(dx);
-    int32_t delta, mod;
-    divide(p, adx, delta, mod);
-    add(delta, (fx1 + first) * delta);
-    int32_t y = fy1 + delta;
-    ex1 += incr;
-    setCell(ex1, ey);
-    if (ex1 != ex2) {
-        int32_t lift, rem;
-        divide(int64_t(kOne) * dy, adx, lift, rem);
-        mod -= adx;
-        while (ex1 != ex2) {
-            delta = lift;
-            mod += rem;
-            if (mod >= 0) {
-                mod -= adx;
-                ++delta;
-            }
-            add(delta, kOne * delta);
-            y += delta;
-            ex1 += incr;
-            setCell(ex1, ey);
-        }
+    const int32_t yLo = std::min(fy1, fy2), yHi = std::max(fy1, fy2);
+    const bool right = x2 > x1;
+    // Each cell the piece crosses: from where it enters to the next border.
+    int32_t border = right ? (ex1 + 1) << kShift : ex1 << kShift;
+    const int32_t step = right ? kOne : -kOne;
+    const int32_t fxEnter = right ? 0 : kOne, fxLeave = kOne - fxEnter;
+    int32_t y = fy1, fx = fx1;
+    while (ex1 != ex2) {
+        int32_t yNext = fy1 + int32_t((int64_t(border - x1) * ySlope) >> 16);
+        yNext = std::clamp(yNext, yLo, yHi);
+        int32_t d = yNext - y;
+        add(d, (fx + fxLeave) * d);
+        y = yNext;
+        fx = fxEnter;
+        ex1 += right ? 1 : -1;
+        border += step;
+        setCell(ex1, ey);
     }
-    delta = fy2 - y;
-    add(delta, (fx2 + kOne - first) * delta);
+    int32_t d = fy2 - y;
+    add(d, (fx + fx2) * d);
 }
 
 void CellBuffer::emit() {
     if (uint32_t(curY_) >= uint32_t(height_)) return;
-    if (style0_) raw_.push_back({curY_, {curX_, style0_, curCover_, curArea_}});
-    if (style1_) raw_.push_back({curY_, {curX_, style1_, -curCover_, -curArea_}});
+    if (rawCount_ + 2 > raw_.size()) raw_.resize(std::max<size_t>(4096, raw_.size() * 2));
+    RawCell* out = raw_.data() + rawCount_;
+    if (style0_) *out++ = {curY_, {curX_, style0_, curCover_, curArea_}};
+    if (style1_) *out++ = {curY_, {curX_, style1_, -curCover_, -curArea_}};
+    rawCount_ = size_t(out - raw_.data());
 }
 
 void CellBuffer::finish() {
     flush();
     curX_ = curY_ = -1;
-    if (raw_.empty()) rowMax_ = -1;
+    if (rawCount_ == 0) rowMax_ = -1;
     if (rowMax_ < 0) rowMin_ = 0;
     int rows = rowCount();
     rowStart_.assign(size_t(rows) + 1, 0);
     if (rows == 0) return;
     // Counting sort by row, then a sort by column within each row.
-    for (const RawCell& r : raw_) ++rowStart_[size_t(r.y - rowMin_) + 1];
+    std::span<const RawCell> raw(raw_.data(), rawCount_);
+    for (const RawCell& r : raw) ++rowStart_[size_t(r.y - rowMin_) + 1];
     for (int i = 0; i < rows; ++i) rowStart_[i + 1] += rowStart_[i];
-    sorted_.resize(raw_.size());
+    if (sorted_.size() < rawCount_) sorted_.resize(rawCount_);
     {
         std::vector<uint32_t>& next = rowStart_;
-        for (const RawCell& r : raw_) sorted_[next[size_t(r.y - rowMin_)]++] = r.cell;
+        for (const RawCell& r : raw) sorted_[next[size_t(r.y - rowMin_)]++] = r.cell;
         // `next` now holds each row's end; shift back to starts.
         for (int i = rows; i > 0; --i) next[i] = next[i - 1];
         next[0] = 0;

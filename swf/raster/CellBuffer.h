@@ -37,6 +37,7 @@ public:
     uint32_t singleStyle() const { return styleMin_ == styleMax_ ? styleMin_ : 0; }
     int rowCount() const { return rowMax_ >= rowMin_ ? rowMax_ - rowMin_ + 1 : 0; }
     std::span<const Cell> row(int y) const {
+        // Cells of row y, sorted by column.
         size_t i = size_t(y - rowMin_);
         return {sorted_.data() + rowStart_[i], sorted_.data() + rowStart_[i + 1]};
     }
@@ -50,7 +51,7 @@ private:
     void addLine(double x0, double y0, double x1, double y1);
     void addClippedLine(double x0, double y0, double x1, double y1);
     void fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-    void rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2);
+    void rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2, int64_t ySlope);
 
     void setCell(int32_t x, int32_t y) {
         if (x != curX_ || y != curY_) {
@@ -76,7 +77,8 @@ private:
     int rowMin_ = 0, rowMax_ = -1;
     uint32_t styleMin_ = 0, styleMax_ = 0;
 
-    std::vector<RawCell> raw_;
+    std::vector<RawCell> raw_;  // grown by hand: rawCount_ entries are used
+    size_t rawCount_ = 0;
     std::vector<Cell> sorted_;
     std::vector<uint32_t> rowStart_;
 };

@@ -6,7 +6,7 @@
 namespace swf {
 
 // Largest distance allowed between a curve and its chords, in pixels.
-inline constexpr double kFlatness = 0.2;
+inline constexpr double kFlatness = 0.25;
 // Upper bound on segments per curve, so hostile curves cost a bounded amount.
 inline constexpr int kMaxCurveSegments = 1024;
 
@@ -18,6 +18,27 @@ inline int curveSegments(double x0, double y0, double x1, double y1, double x2, 
     if (!(dd > 4 * kFlatness)) return 1;
     double n = std::ceil(std::sqrt(dd / (4 * kFlatness)));
     return n >= kMaxCurveSegments ? kMaxCurveSegments : int(n);
+}
+
+// Calls point(x, y) for the end of each chord of the curve p0 p1 p2, in
+// order (p0 itself is not passed; the last point is exactly p2).
+template <class PointFn>
+void flattenQuadPoints(double x0, double y0, double x1, double y1, double x2, double y2,
+                       PointFn&& point) {
+    int n = curveSegments(x0, y0, x1, y1, x2, y2);
+    double h = 1.0 / n;
+    double ax = x0 - 2 * x1 + x2, ay = y0 - 2 * y1 + y2;
+    double dx = 2 * (x1 - x0) * h + ax * h * h, dy = 2 * (y1 - y0) * h + ay * h * h;
+    double ddx = 2 * ax * h * h, ddy = 2 * ay * h * h;
+    double px = x0, py = y0;
+    for (int i = 1; i < n; ++i) {
+        px += dx;
+        py += dy;
+        point(px, py);
+        dx += ddx;
+        dy += ddy;
+    }
+    point(x2, y2);
 }
 
 // Calls line(xa, ya, xb, yb) for each chord of the curve p0 p1 p2.

@@ -37,7 +37,7 @@ public:
         uint32_t* d = row_ + x;
         if (p.kind == Paint::Kind::Solid) {
             if (alpha == 255 && p.opaque) {
-                std::fill_n(d, len, p.solid);
+                span::fill(d, len, p.solid);
             } else {
                 span::overSolid(d, len, pixel::scale(p.solid, pixel::toScale(alpha)));
             }

@@ -50,6 +50,24 @@ inline __m128i scale4(__m128i p, __m128i s16) {
 }  // namespace detail
 #endif
 
+// One colour into every pixel of a span (aligned 64-byte steps).
+inline void fill(uint32_t* d, int len, uint32_t color) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i < len && (reinterpret_cast<uintptr_t>(d + i) & 15); ++i) d[i] = color;
+    const __m128i v = _mm_set1_epi32(int(color));
+    for (; i + 16 <= len; i += 16) {
+        __m128i* p = reinterpret_cast<__m128i*>(d + i);
+        _mm_store_si128(p, v);
+        _mm_store_si128(p + 1, v);
+        _mm_store_si128(p + 2, v);
+        _mm_store_si128(p + 3, v);
+    }
+    for (; i + 4 <= len; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(d + i), v);
+#endif
+    for (; i < len; ++i) d[i] = color;
+}
+
 // dst = src + dst * (1 - srcAlpha): one premultiplied colour over a span.
 inline void overSolid(uint32_t* d, int len, uint32_t src) {
     int i = 0;
