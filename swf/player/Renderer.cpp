@@ -57,7 +57,26 @@ bool finite(const Transform& m) {
            std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 
+Rect unite(const Rect& a, const Rect& b) {
+    return {std::min(a.xMin, b.xMin), std::min(a.yMin, b.yMin), std::max(a.xMax, b.xMax),
+            std::max(a.yMax, b.yMax)};
+}
+
 }  // namespace
+
+bool Renderer::offscreen(const Rect& bounds, const Transform& m) const {
+    Point corners[4] = {m.apply({bounds.xMin, bounds.yMin}), m.apply({bounds.xMax, bounds.yMin}),
+                        m.apply({bounds.xMin, bounds.yMax}), m.apply({bounds.xMax, bounds.yMax})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Point& p : corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    // A pixel of margin: hairlines reach beyond bounds drawn at their centre.
+    return x1 < -1 || y1 < -1 || x0 > float(target_.width) + 1 || y0 > float(target_.height) + 1;
+}
 
 void Renderer::render(const Movie& movie, DisplayObject& root, const Surface& target,
                       const Transform& stage, Rgba background) {
@@ -101,12 +120,17 @@ void Renderer::drawObject(DisplayObject& obj, const Transform& parentM,
     ColorTransform cx = parentCx * obj.cxform;
     if (invisible(cx) || !finite(m) || !obj.character) return;
     switch (obj.character->kind) {
-        case CharacterKind::Shape:
-            drawGeometry(static_cast<const ShapeCharacter*>(obj.character)->geometry, m, cx, clip);
+        case CharacterKind::Shape: {
+            const auto* shape = static_cast<const ShapeCharacter*>(obj.character);
+            if (!offscreen(shape->bounds, m)) drawGeometry(shape->geometry, m, cx, clip);
             break;
-        case CharacterKind::Morph:
-            drawGeometry(*geometryOf(obj), m, cx, clip);
+        }
+        case CharacterKind::Morph: {
+            const auto* morph = static_cast<const MorphCharacter*>(obj.character);
+            if (!offscreen(unite(morph->startBounds, morph->endBounds), m))
+                drawGeometry(*geometryOf(obj), m, cx, clip);
             break;
+        }
         case CharacterKind::Text:
             drawText(*static_cast<const TextCharacter*>(obj.character), m, cx, clip, nullptr);
             break;

@@ -37,6 +37,8 @@ private:
     void drawBitmap(const BitmapCharacter& bitmap, const Transform& m, const ColorTransform& cx,
                     const Mask* clip, uint8_t* mask);
     const ShapeGeometry* geometryOf(DisplayObject& obj);
+    // Whether `bounds` (twips) under `m` lies wholly outside the target.
+    bool offscreen(const Rect& bounds, const Transform& m) const;
 
     void transformEdges(const std::vector<Edge>& in, const Transform& m);
     void appendEdges(const std::vector<Edge>& in, const Transform& m, uint16_t fill);
