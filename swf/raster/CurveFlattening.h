@@ -14,9 +14,10 @@ inline constexpr int kMaxCurveSegments = 1024;
 // The deviation of a chord over a step h is |p0 - 2 p1 + p2| h^2 / 4.
 inline int curveSegments(double x0, double y0, double x1, double y1, double x2, double y2) {
     double ddx = x0 - 2 * x1 + x2, ddy = y0 - 2 * y1 + y2;
-    double dd = std::sqrt(ddx * ddx + ddy * ddy);
-    if (!(dd > 4 * kFlatness)) return 1;
-    double n = std::ceil(std::sqrt(dd / (4 * kFlatness)));
+    double dd2 = ddx * ddx + ddy * ddy;
+    constexpr double kOneSegment = (4 * kFlatness) * (4 * kFlatness);
+    if (!(dd2 > kOneSegment)) return 1;  // most short curves: no square roots
+    double n = std::ceil(std::sqrt(std::sqrt(dd2) / (4 * kFlatness)));
     return n >= kMaxCurveSegments ? kMaxCurveSegments : int(n);
 }
 
