@@ -274,7 +274,7 @@ std::shared_ptr<SpriteCharacter> readSprite(std::span<const uint8_t> body) {
     ByteReader in(body);
     auto sprite = std::make_shared<SpriteCharacter>();
     sprite->id = in.u16();
-    in.u16();  // frame count: the ShowFrame tags decide
+    sprite->timeline.declaredFrames = std::min<int>(in.u16(), kMaxFrames);
     TagReader tagsIn(in.rest());
     TimelineReader timeline(sprite->timeline);
     Tag tag;

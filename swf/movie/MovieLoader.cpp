@@ -1,5 +1,6 @@
 // loadMovie: walks the movie's tags once, filling the dictionary and the main
 // timeline. A broken definition is left out; the rest of the movie plays.
+#include <algorithm>
 #include <new>
 
 #include "../Error.h"
@@ -55,6 +56,7 @@ std::shared_ptr<const Movie> loadMovie(std::span<const uint8_t> bytes,
     std::span<const uint8_t> jpegTables;
     bool haveBackground = false;
 
+    movie->root.declaredFrames = std::min(h.frameCount, kMaxFrames);
     TimelineReader timeline(movie->root);
     TagReader tagsIn(movie->file.tags());
     Tag tag;

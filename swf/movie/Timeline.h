@@ -1,6 +1,7 @@
 #pragma once
 // A timeline as stored: frames of display-list changes, actions and labels.
 // The movie's main timeline and every sprite have one.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -33,10 +34,16 @@ struct Frame {
 };
 
 struct Timeline {
-    std::vector<Frame> frames;  // never empty once read
+    std::vector<Frame> frames;  // one per ShowFrame; never empty once read
+    int declaredFrames = 0;     // the header's count; frames past `frames` change nothing
     std::map<std::string, int> labels;  // label -> 0-based frame; first one wins
 
-    int frameCount() const { return int(frames.size()); }
+    int frameCount() const { return std::max(int(frames.size()), declaredFrames); }
+    // The frame's changes and actions (empty past the last ShowFrame).
+    const Frame& frame(int i) const {
+        static const Frame empty;
+        return i >= 0 && size_t(i) < frames.size() ? frames[size_t(i)] : empty;
+    }
     // Labels match without regard to ASCII case, as the player does.
     std::optional<int> findLabel(const std::string& label) const;
 };

@@ -60,7 +60,7 @@ bool TimelineReader::read(const Tag& tag) {
     try {
         switch (tag.code) {
             case tags::ShowFrame:
-                if (timeline_.frameCount() < kMaxFrames) timeline_.frames.push_back(std::move(pending_));
+                if (int(timeline_.frames.size()) < kMaxFrames) timeline_.frames.push_back(std::move(pending_));
                 pending_ = Frame{};
                 pendingUsed_ = false;
                 return true;
@@ -91,7 +91,7 @@ bool TimelineReader::read(const Tag& tag) {
                 return true;
             case tags::FrameLabel: {
                 std::string label = lower(in.string());
-                int frame = std::min(timeline_.frameCount(), kMaxFrames - 1);
+                int frame = std::min(int(timeline_.frames.size()), kMaxFrames - 1);
                 timeline_.labels.emplace(label, frame);
                 return true;
             }

@@ -43,12 +43,12 @@ void Stage::advance(DisplayObject& clip) {
 
 void Stage::enterFrame(DisplayObject& clip, int frame) {
     clip.frame = frame;
-    for (const PlaceCommand& cmd : clip.timeline->frames[size_t(frame)].commands) apply(clip, cmd);
+    for (const PlaceCommand& cmd : clip.timeline->frame(frame).commands) apply(clip, cmd);
     queueActions(clip, frame);
 }
 
 void Stage::queueActions(DisplayObject& clip, int frame) {
-    for (std::span<const uint8_t> actions : clip.timeline->frames[size_t(frame)].actions)
+    for (std::span<const uint8_t> actions : clip.timeline->frame(frame).actions)
         if (queue_.size() < kMaxActionsPerTick) queue_.push_back({&clip, clip.alive, actions});
 }
 
@@ -58,7 +58,7 @@ void Stage::gotoFrame(DisplayObject& clip, int frame) {
     if (frame == clip.frame) return;
     if (frame > clip.frame) {
         for (int f = clip.frame + 1; f <= frame; ++f)
-            for (const PlaceCommand& cmd : clip.timeline->frames[size_t(f)].commands) apply(clip, cmd);
+            for (const PlaceCommand& cmd : clip.timeline->frame(f).commands) apply(clip, cmd);
     } else {
         rebuild(clip, frame);
     }
@@ -119,7 +119,7 @@ void Stage::rebuild(DisplayObject& clip, int frame) {
     };
     std::map<int, Wanted> wanted;
     for (int f = 0; f <= frame; ++f) {
-        for (const PlaceCommand& cmd : clip.timeline->frames[size_t(f)].commands) {
+        for (const PlaceCommand& cmd : clip.timeline->frame(f).commands) {
             auto it = wanted.find(cmd.depth);
             if (cmd.kind == PlaceCommand::Kind::Remove) {
                 if (it != wanted.end()) wanted.erase(it);

@@ -217,6 +217,23 @@ TEST(Timeline, SpritesKeepTheirStateWhenTheMovieLoops) {
     EXPECT_EQ(seen, (std::vector<swf::Rgba>{kRed, kGreen, kBlue, kBlack, kRed}));
 }
 
+TEST(Timeline, DeclaredFramesPastTheLastShowFrameAreEmpty) {
+    SwfWriter w = stage100();
+    defineColourSquares(w);
+    TagList body;
+    colourFrames(body, {0, 1});
+    w.defineSprite(10, body, 4);  // four frames declared, two written
+    w.placeObject2({.depth = 1, .character = 10});
+    w.showFrame();
+    Played p = play(w);
+    std::vector<swf::Rgba> seen;
+    for (int i = 0; i < 5; ++i) {
+        seen.push_back(p.colour());
+        p.player->tick();
+    }
+    EXPECT_EQ(seen, (std::vector<swf::Rgba>{kRed, kGreen, kGreen, kGreen, kRed}));
+}
+
 TEST(Timeline, ActionsRunAfterTheFramesPlacements) {
     // The action can only reach the sprite if it is placed before the action runs.
     SwfWriter w = stage100();
