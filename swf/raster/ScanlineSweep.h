@@ -28,7 +28,6 @@ public:
             cover_.assign(styleCount + 1, 0);
             active_.assign(styleCount + 1, 0);
         }
-        alphas_.resize(4096);
     }
 
     // The common case of a row whose cells all belong to one style: a single

@@ -25,6 +25,19 @@ TEST(Fill, SquareInteriorIsSolidAndOutsideUntouched) {
         }
 }
 
+TEST(Fill, RowsFollowTheSurfaceStride) {
+    const int width = 8, height = 6, stride = 11;
+    std::vector<uint32_t> pixels(size_t(stride) * height, 0x12345678u);
+    Surface s{pixels.data(), width, height, stride};
+    std::vector<Edge> edges;
+    addRect(edges, -2, -2, 20, 20, 1);  // covers the whole surface and more
+    Paint p = solid(0, 0, 0);
+    Rasterizer().fill(s, edges, {&p, 1});
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < stride; ++x)
+            ASSERT_EQ(pixels[size_t(y) * stride + x], x < width ? 0xFF000000u : 0x12345678u) << x << "," << y;
+}
+
 TEST(Fill, EdgesThroughPixelMiddlesGiveHalfCoverage) {
     Canvas c(16, 16);
     std::vector<Edge> edges;
