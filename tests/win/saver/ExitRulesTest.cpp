@@ -25,14 +25,16 @@ constexpr int kRestX = 400, kRestY = 300;
 
 void Give(Input input) {
     switch (input) {
-        case Input::MoveRight50: MoveMouseTo(kRestX + 50, kRestY + 1); break;
-        case Input::MoveRight3Down3: MoveMouseTo(kRestX + 3, kRestY + 4); break;
-        case Input::MoveRight2Down5: MoveMouseTo(kRestX + 2, kRestY + 6); break;
+        case Input::MoveRight50: ASSERT_TRUE(MoveMouseTo(kRestX + 50, kRestY + 1)); break;
+        case Input::MoveRight3Down3: ASSERT_TRUE(MoveMouseTo(kRestX + 3, kRestY + 4)); break;
+        case Input::MoveRight2Down5: ASSERT_TRUE(MoveMouseTo(kRestX + 2, kRestY + 6)); break;
         case Input::Click: ClickLeft(); break;
         case Input::Space: PressKey(VK_SPACE); break;
         case Input::Escape: PressKey(VK_ESCAPE); break;
     }
 }
+
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
 
 class ExitRules : public ::testing::TestWithParam<ExitCase> {};
 
@@ -42,21 +44,25 @@ TEST_P(ExitRules, StopOnlyAsTheSettingsSay) {
     SetSettingDword(L"IsDate", 0);
     SetSettingDword(c.setting, c.settingOn ? 1 : 0);
     std::wstring path = MakeScreenSaver(L"exit-rules", {});
-    MoveMouseTo(kRestX, kRestY);
+    ASSERT_TRUE(MoveMouseTo(kRestX, kRestY));
 
     Program program(path, L"/s");
     HWND window = program.WaitUntilReady(20000);
     ASSERT_NE(window, nullptr);
-    MoveMouseTo(kRestX, kRestY + 1);  // the first move since activation only sets the start point
+    ASSERT_TRUE(MoveMouseTo(kRestX, kRestY + 1));  // the first move since activation only sets the start point
     Sleep(200);
     ASSERT_TRUE(program.Running()) << "ended before the input under test";
 
     Give(c.input);
+    if (HasFatalFailure()) return;
+    // Stopping closes the window at once; the process may take longer to end.
+    auto closed = [&] { return !IsWindow(window) || !IsWindowVisible(window); };
     if (c.stops) {
-        EXPECT_TRUE(program.WaitForExit(10000)) << "did not stop";
+        EXPECT_TRUE(WaitUntil(closed, 10000)) << "did not stop";
+        EXPECT_TRUE(program.WaitForExit(10000));
         EXPECT_EQ(program.ExitCode(), 0u);
     } else {
-        EXPECT_FALSE(program.WaitForExit(1000)) << "stopped";
+        EXPECT_FALSE(WaitUntil(closed, 1000)) << "stopped";
         EXPECT_TRUE(program.CloseAndWait(window, 10000));
     }
     DeleteSettingsKey();

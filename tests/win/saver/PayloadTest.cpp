@@ -25,6 +25,8 @@ struct PayloadCase {
     std::vector<std::uint8_t> payload;
 };
 
+void PrintTo(const PayloadCase& c, std::ostream* os) { *os << c.name << " (" << c.payload.size() << " bytes)"; }
+
 class TemporaryMovieFile : public ::testing::TestWithParam<PayloadCase> {};
 
 TEST_P(TemporaryMovieFile, HoldsExactlyThePayloadAndGoesWithTheWindow) {

@@ -133,17 +133,22 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
     }
 }
 
-void MoveMouseTo(int x, int y) {
+bool MoveMouseTo(int x, int y) {
+    // Absolute input is in 1/65536 of the screen; round up so the system's
+    // scaling back lands on the pixel asked for.
+    auto normalized = [](int pixel, int size) { return LONG((std::int64_t(pixel) * 65536 + size - 1) / size); };
     INPUT input{};
     input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dx = normalized(x, GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = normalized(y, GetSystemMetrics(SM_CYSCREEN));
     input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     Send(input);
-    WaitUntil([&] {
-        POINT p;
-        return GetCursorPos(&p) && p.x == x && p.y == y;
-    }, 2000);
+    return WaitUntil(
+        [&] {
+            POINT p;
+            return GetCursorPos(&p) && p.x == x && p.y == y;
+        },
+        2000);
 }
 
 void ClickLeft() {

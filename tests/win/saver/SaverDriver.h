@@ -47,7 +47,8 @@ private:
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
 
 // Input through SendInput, as a user's devices would give it.
-void MoveMouseTo(int x, int y);
+// Moves the pointer; true once the system reports it there.
+bool MoveMouseTo(int x, int y);
 void ClickLeft();
 void PressKey(WORD virtualKey);
 

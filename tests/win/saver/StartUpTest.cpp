@@ -14,6 +14,11 @@ struct ModeCase {
     TRunMode mode;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    for (const auto& p : c.parameters) *os << '"' << ::testing::PrintToString(p) << "\" ";
+    *os << "-> " << int(c.mode);
+}
+
 class RunModeFromCommandLine : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(RunModeFromCommandLine, OnlyTheSecondCharacterCounts) {
@@ -45,6 +50,10 @@ struct WindowCase {
     std::wstring arguments;
     bool saverWindow;  // else the settings dialog
 };
+
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.arguments) << (c.saverWindow ? " -> saver" : " -> settings");
+}
 
 class ProgramWindowByMode : public ::testing::TestWithParam<WindowCase> {};
 
