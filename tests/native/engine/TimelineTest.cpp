@@ -107,6 +107,20 @@ TEST(Timeline, RemoveAndPlaceObjectOne) {
     EXPECT_EQ(draw(*p.player, 100, 100).at(70, 50), kWhite);
 }
 
+TEST(Timeline, PlaceObjectThreeSkipsWhatIsNotDrawnYet) {
+    SwfWriter w = stage100();
+    w.backgroundColor(kWhite);
+    defineColourSquares(w);
+    std::vector<uint8_t> blur = {1, 1, 0, 0, 4, 0, 0, 0, 4, 0, 0x20};  // one blur filter
+    w.placeObject3({.depth = 1, .character = 3, .matrix = swf::Transform::translate(1000, 0),
+                    .className = "Some.Class", .filterList = blur, .blendMode = 3,
+                    .cacheAsBitmap = true});
+    w.showFrame();
+    Frame f = draw(*play(w).player, 100, 100);
+    EXPECT_EQ(f.at(75, 50), kBlue);
+    EXPECT_EQ(f.at(25, 50), kWhite);
+}
+
 TEST(Timeline, PlaceObjectOneColourTransform) {
     SwfWriter w = stage100();
     defineColourSquares(w);
