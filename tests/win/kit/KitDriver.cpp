@@ -1,0 +1,164 @@
+#include "KitDriver.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/OpenLink.h"
+#include "ui/Application.h"
+#include "ui/Timer.h"
+
+namespace kittest {
+
+HostForm::HostForm(const std::function<void(HostForm&)>& build) {
+    SetBorderStyle(ui::BorderStyle::None);
+    SetColor(ui::clSilver);
+    build(*this);
+}
+
+ui::FormPtr<HostForm> ShowForm(RECT bounds, const std::function<void(HostForm&)>& build) {
+    auto form = ui::Form::Create<HostForm>(build);
+    form->SetBounds(bounds.left, bounds.top, bounds.right - bounds.left,
+                    bounds.bottom - bounds.top);
+    form->Show();
+    HWND window = form->Handle();
+    PumpUntil([&] { return IsWindowVisible(window) != FALSE; });
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpFor(50);
+    return form;
+}
+
+bool PumpUntil(const std::function<bool()>& cond, int timeoutMs) {
+    // A ticking timer keeps the loop from waiting for ever in its idle step.
+    ui::Timer wake;
+    wake.SetInterval(10);
+    wake.SetEnabled(true);
+    auto& app = ui::Application::Instance();
+    DWORD start = GetTickCount();
+    while (!cond()) {
+        if (static_cast<int>(GetTickCount() - start) > timeoutMs) return false;
+        app.HandleMessage();
+    }
+    return true;
+}
+
+void PumpFor(int milliseconds) {
+    DWORD start = GetTickCount();
+    PumpUntil([&] { return static_cast<int>(GetTickCount() - start) >= milliseconds; },
+              milliseconds + 1000);
+}
+
+void MoveMouseTo(POINT screen) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    input.mi.dx = MulDiv(screen.x, 65535, w - 1);
+    input.mi.dy = MulDiv(screen.y, 65535, h - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+    bool arrived = PumpUntil([&] {
+        POINT p;
+        GetCursorPos(&p);
+        return p.x == screen.x && p.y == screen.y;
+    });
+    EXPECT_TRUE(arrived) << "pointer did not reach " << screen.x << "," << screen.y;
+    // Let the move message and the idle-time enter and leave check run.
+    PumpFor(60);
+}
+
+void SendButton(Button button, bool down) {
+    static const DWORD flags[3][2] = {{MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN},
+                                      {MOUSEEVENTF_RIGHTUP, MOUSEEVENTF_RIGHTDOWN},
+                                      {MOUSEEVENTF_MIDDLEUP, MOUSEEVENTF_MIDDLEDOWN}};
+    static const int keys[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
+    int i = static_cast<int>(button);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags[i][down ? 1 : 0];
+    SendInput(1, &input, sizeof input);
+    bool sent = PumpUntil([&] { return (GetAsyncKeyState(keys[i]) < 0) == down; }, 3000);
+    EXPECT_TRUE(sent) << "button input not taken";
+    // The thread's button state changes when its window reads the message;
+    // over no window of the tests it never does.
+    PumpUntil([&] { return (GetKeyState(keys[i]) < 0) == down; }, 300);
+    PumpFor(60);
+}
+
+POINT NeutralPoint() { return POINT{3, 3}; }
+
+POINT ScreenPointOf(ui::Control& control, int x, int y) {
+    return control.ClientToScreen(POINT{x, y});
+}
+
+std::vector<std::uint32_t> CaptureClient(HWND window, const RECT& rect) {
+    PumpFor(30);
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    int w = rect.right - rect.left, h = rect.bottom - rect.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(window);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
+                                      static_cast<const std::uint32_t*>(bits) + w * h);
+    for (auto& p : pixels) p &= 0xFFFFFF;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+    return pixels;
+}
+
+std::uint32_t Rgb(COLORREF color) {
+    return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+}
+
+int CountColor(const std::vector<std::uint32_t>& pixels, COLORREF color) {
+    std::uint32_t want = Rgb(color);
+    int n = 0;
+    for (auto p : pixels) n += p == want;
+    return n;
+}
+
+ui::Picture SolidPicture(int width, int height, COLORREF color) {
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * height,
+                                      0xFF000000u | Rgb(color));
+    return ui::Picture::FromPixels(width, height, pixels.data());
+}
+
+std::optional<COLORREF> PictureColor(const ui::Picture& picture) {
+    if (picture.Empty()) return std::nullopt;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, picture.Handle());
+    COLORREF color = GetPixel(memory, 0, 0);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    return color;
+}
+
+ShellRecorder::ShellRecorder(std::function<void(const Call&)> onCall)
+    : onCall_(std::move(onCall)) {
+    kit::ReplaceShellOpen([this](HWND owner, const std::wstring& address) {
+        calls_.push_back(Call{owner, address});
+        if (onCall_) onCall_(calls_.back());
+    });
+}
+
+ShellRecorder::~ShellRecorder() { kit::ReplaceShellOpen({}); }
+
+void KitTest::ResetInput() {
+    for (Button b : {Button::Left, Button::Right, Button::Middle}) {
+        static const int keys[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
+        if (GetAsyncKeyState(keys[static_cast<int>(b)]) < 0) SendButton(b, false);
+    }
+    MoveMouseTo(NeutralPoint());
+}
+
+}  // namespace kittest
