@@ -54,7 +54,11 @@ inline __m128i scale4(__m128i p, __m128i s16) {
 inline void fill(uint32_t* d, int len, uint32_t color) {
     int i = 0;
 #if defined(__SSE2__)
-    for (; i < len && (reinterpret_cast<uintptr_t>(d + i) & 15); ++i) d[i] = color;
+    if (len < 16) {
+        for (; i < len; ++i) d[i] = color;  // short spans: not worth aligning
+        return;
+    }
+    for (; reinterpret_cast<uintptr_t>(d + i) & 15; ++i) d[i] = color;
     const __m128i v = _mm_set1_epi32(int(color));
     for (; i + 16 <= len; i += 16) {
         __m128i* p = reinterpret_cast<__m128i*>(d + i);
