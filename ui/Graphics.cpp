@@ -93,6 +93,14 @@ void Bitmap::StretchDraw(HDC dc, const RECT& target) const {
     SetStretchBltMode(dc, oldMode);
 }
 
+void Bitmap::DrawTransparent(HDC dc, int x, int y) const {
+    if (Empty()) return;
+    MemoryDc source(CreateCompatibleDC(dc));
+    SelectGuard select(source.Get(), handle_.Get());
+    COLORREF key = GetPixel(source.Get(), 0, height_ - 1);
+    GdiTransparentBlt(dc, x, y, width_, height_, source.Get(), 0, 0, width_, height_, key);
+}
+
 // --- Canvas ---
 
 Canvas::Canvas(HDC dc) : dc_(dc), saved_(SaveDC(dc)) { SetFont(font_); }

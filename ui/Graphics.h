@@ -63,6 +63,8 @@ public:
 
     void Draw(HDC dc, int x, int y) const;
     void StretchDraw(HDC dc, const RECT& target) const;
+    // Draws the bitmap with the colour of its bottom-left pixel left out, as glyphs are drawn.
+    void DrawTransparent(HDC dc, int x, int y) const;
 
 private:
     void Adopt(HBITMAP bitmap);
