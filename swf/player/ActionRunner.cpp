@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -20,12 +21,13 @@ struct Undefined {};
 using Value = std::variant<Undefined, double, std::string, bool>;
 
 constexpr size_t kMaxStack = 4096;
+constexpr int kMaxCallDepth = 16;
 
 enum : uint8_t {
     NextFrame = 0x04, PreviousFrame = 0x05, Play = 0x06, Stop = 0x07, Not = 0x12, Pop = 0x17,
     SetTarget2 = 0x20, Trace = 0x26, GotoFrame = 0x81, GetUrl = 0x83, ConstantPool = 0x88,
     WaitForFrame = 0x8A, SetTarget = 0x8B, GotoLabel = 0x8C, WaitForFrame2 = 0x8D, Push = 0x96,
-    Jump = 0x99, GetUrl2 = 0x9A, If = 0x9D, GotoFrame2 = 0x9F,
+    Jump = 0x99, GetUrl2 = 0x9A, If = 0x9D, Call = 0x9E, GotoFrame2 = 0x9F,
 };
 
 bool truthy(const Value& v) {
@@ -37,8 +39,8 @@ bool truthy(const Value& v) {
 
 class Runner {
 public:
-    Runner(Stage& stage, DisplayObject& clip, size_t& budget)
-        : stage_(stage), self_(clip), target_(&clip), budget_(budget), selfAlive_(clip.alive),
+    Runner(Stage& stage, DisplayObject& clip, size_t& budget, int depth = 0)
+        : stage_(stage), self_(clip), target_(&clip), budget_(budget), depth_(depth), selfAlive_(clip.alive),
           targetAlive_(clip.alive) {}
 
     void run(std::span<const uint8_t> block) {
@@ -90,28 +92,41 @@ private:
         }
     }
 
-    // GotoFrame2's frame: a number (1-based) or a string "label", "3",
-    // "path:label" or "path:3".
-    void gotoFrame2(const Value& v, bool play, int bias) {
+    // The clip and 0-based frame a pushed value names: a number (1-based) or
+    // a string "label", "3", "path:label" or "path:3".
+    std::optional<std::pair<DisplayObject*, int>> resolveFrame(const Value& v, int bias) {
+        if (!target_ || !target_->timeline) return std::nullopt;
         if (auto d = std::get_if<double>(&v)) {
-            if (std::isfinite(*d)) gotoAndSet(target_, int(std::clamp(*d, -1e6, 1e6)) - 1 + bias, play);
-            return;
+            if (!std::isfinite(*d)) return std::nullopt;
+            return std::pair{target_, int(std::clamp(*d, -1e6, 1e6)) - 1 + bias};
         }
         auto s = std::get_if<std::string>(&v);
-        if (!s) return;
+        if (!s) return std::nullopt;
         DisplayObject* clip = target_;
         std::string frame = *s;
         if (size_t colon = s->rfind(':'); colon != std::string::npos) {
             clip = stage_.resolvePath(*target_, s->substr(0, colon));
             frame = s->substr(colon + 1);
         }
-        if (!clip || !clip->timeline) return;
+        if (!clip || !clip->timeline) return std::nullopt;
         char* end = nullptr;
         long n = std::strtol(frame.c_str(), &end, 10);
-        if (!frame.empty() && end && *end == 0) {
-            gotoAndSet(clip, int(std::clamp(n, -1000000L, 1000000L)) - 1 + bias, play);
-        } else if (auto f = clip->timeline->findLabel(frame)) {
-            gotoAndSet(clip, *f, play);
+        if (!frame.empty() && end && *end == 0)
+            return std::pair{clip, int(std::clamp(n, -1000000L, 1000000L)) - 1 + bias};
+        if (auto f = clip->timeline->findLabel(frame)) return std::pair{clip, *f};
+        return std::nullopt;
+    }
+
+    // Call: runs a frame's actions in place, without going there.
+    void callFrame(const Value& v) {
+        auto where = resolveFrame(v, 0);
+        if (!where || depth_ >= kMaxCallDepth) return;
+        auto [clip, frame] = *where;
+        if (frame < 0 || frame >= clip->timeline->frameCount()) return;
+        for (std::span<const uint8_t> actions : clip->timeline->frame(frame).actions) {
+            Runner nested(stage_, *clip, budget_, depth_ + 1);
+            nested.run(actions);
+            if (selfAlive_.expired() || !*selfAlive_.lock()) return;
         }
     }
 
@@ -142,7 +157,7 @@ private:
             case GotoFrame2: {
                 uint8_t flags = body.u8();
                 int bias = (flags & 2) ? body.u16() : 0;
-                gotoFrame2(pop(), flags & 1, bias);
+                if (auto where = resolveFrame(pop(), bias)) gotoAndSet(where->first, where->second, flags & 1);
                 break;
             }
             case WaitForFrame: {
@@ -209,6 +224,9 @@ private:
                 in.seek(size_t(to));
                 break;
             }
+            case Call:
+                callFrame(pop());
+                break;
             case GetUrl2:
                 pop();
                 pop();
@@ -230,6 +248,7 @@ private:
     DisplayObject& self_;
     DisplayObject* target_;
     size_t& budget_;
+    int depth_;  // frames called from frames
     std::weak_ptr<bool> selfAlive_, targetAlive_;
     std::vector<Value> stack_;
     std::vector<std::string> constants_;

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the simple timeline actions of a DoAction block: play, stop, the goto
-// family, frame waits, SetTarget, and the few stack actions they need. Other
+// family, frame waits, frame calls, SetTarget, and the few stack actions they
+// need. Other
 // actions are stepped over by their length. Nothing here opens a file or
 // reaches the network: GetURL and GetURL2 do nothing.
 #include <cstddef>

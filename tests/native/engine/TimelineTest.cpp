@@ -169,6 +169,20 @@ TEST(Timeline, FrameActionsSteerTheTimeline) {
     }
 }
 
+TEST(Timeline, CallRunsAnotherFramesActionsWithoutGoingThere) {
+    ActionBuilder callLast, callSelf, stop;
+    callLast.pushString("last").raw(0x9E);
+    callSelf.pushInt(2).raw(0x9E);
+    stop.stop();
+    Played p = play(colourMovie({0, 1, 2, 3}, {{0, callLast}, {1, callSelf}, {3, stop}}, {{3, "last"}}));
+    EXPECT_EQ(p.player->currentFrame(), 1);
+    EXPECT_FALSE(p.player->isPlaying());
+    p.player->play();
+    p.player->tick();  // frame 2 calls itself: the nesting stops it
+    EXPECT_EQ(p.player->currentFrame(), 2);
+    EXPECT_TRUE(p.player->isPlaying());
+}
+
 TEST(Timeline, GoingBackRunsTheTargetFramesActions) {
     // Frame 3 jumps back to frame 2, whose action stops there.
     Played p = play(colourMovie({0, 1, 2}, {{1, ActionBuilder().stop()}, {2, ActionBuilder().gotoFrame(1).play()}}));
