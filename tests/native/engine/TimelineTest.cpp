@@ -157,6 +157,9 @@ TEST(Timeline, FrameActionsSteerTheTimeline) {
         {"get url does nothing", ActionBuilder().getUrl("http://example.com", "_blank").stop(), 1, false, 1},
         {"unknown actions are skipped", ActionBuilder().raw(0xC7, {1, 2, 3}).raw(0x3F).stop(), 1, false, 1},
         {"jump over a stop", ActionBuilder().jump(1).stop(), 1, true, 2},
+        {"if true jumps over a stop", ActionBuilder().pushInt(1).raw(0x9D, {1, 0}).stop(), 1, true, 2},
+        {"if false runs the stop", ActionBuilder().pushInt(0).raw(0x9D, {1, 0}).stop(), 1, false, 1},
+        {"constant pool label", ActionBuilder().raw(0x88, {1, 0, 'l', 'a', 's', 't', 0}).raw(0x96, {8, 0}).gotoFrame2(false), 4, false, 4},
         {"goto past the end clamps", ActionBuilder().gotoFrame(500), 4, false, 4},
     };
     for (Case& c : cases) {
