@@ -61,10 +61,11 @@ void TShockwaveFlash::LoadMovie(int layer, const std::wstring& path) {
     if (layer != 0) return;  // only the base layer is shown
     player_.reset();
     try {
-        player_ = std::make_unique<swf::Player>(swf::loadMovie(bytes, decoder_));
-        player_->setLoop(loop_);
+        movie_ = swf::loadMovie(bytes, decoder_);
+        Restart();
     } catch (const std::exception&) {
-        player_.reset();  // not a movie the engine can play: an empty stage
+        movie_.reset();  // not a movie the engine can play: an empty stage
+        player_.reset();
     }
     if (HandleAllocated()) StartFrameTimer();
     DrawFrame();
@@ -72,8 +73,18 @@ void TShockwaveFlash::LoadMovie(int layer, const std::wstring& path) {
 
 void TShockwaveFlash::Play() {
     if (!player_) return;
-    player_->play();
+    // A movie that ran to its end without looping plays again from the start.
+    if (!player_->isPlaying() && player_->currentFrame() >= player_->info().frameCount)
+        Restart();
+    else
+        player_->play();
     if (HandleAllocated()) StartFrameTimer();
+    DrawFrame();
+}
+
+void TShockwaveFlash::Restart() {
+    player_ = std::make_unique<swf::Player>(movie_);
+    player_->setLoop(loop_);
 }
 
 void TShockwaveFlash::Stop() {
