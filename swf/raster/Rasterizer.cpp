@@ -177,8 +177,19 @@ void Rasterizer::fill(const Surface& target, std::span<const Edge> edges,
     shader_.prepare(paints.first(styleCount));
     FillSink sink(shader_, colors_, sums_, scratch_, width);
     const uint32_t single = cells_.singleStyle();
-    for (int i = 0; i < cells_.rowCount(); ++i) {
+    const int rows = cells_.rowCount();
+    for (int i = 0; i < rows; ++i) {
         int y = cells_.firstRow() + i;
+        if (i + 1 < rows) {
+            // The next row's edge pixels are read for blending; ask for them
+            // early, as they are often not in cache yet.
+            std::span<const Cell> next = cells_.row(y + 1);
+            if (!next.empty()) {
+                uint32_t* r = target.row(y + 1);
+                __builtin_prefetch(r + std::min(next.front().x, width - 1), 1);
+                __builtin_prefetch(r + std::min(next.back().x, width - 1), 1);
+            }
+        }
         sink.setRow(target.row(y), y, clip ? clipRow(clip, y) : nullptr);
         if (single)
             sweep_.rowOneStyle(cells_.row(y), width, single, sink);
