@@ -45,6 +45,7 @@ public:
     // playing timeline. The first frame is shown right after construction.
     void tick();
 
+    // Play resumes the main timeline; one that ended without looping starts over.
     void play();
     void stop();
     bool isPlaying() const;

@@ -24,7 +24,7 @@ Player::Player(std::shared_ptr<const Movie> movie) {
 Player::~Player() = default;
 
 void Player::tick() { state_->stage.tick(); }
-void Player::play() { state_->stage.root().playing = true; }
+void Player::play() { state_->stage.playMain(); }
 void Player::stop() { state_->stage.root().playing = false; }
 bool Player::isPlaying() const { return state_->stage.root().playing; }
 void Player::setLoop(bool loop) { state_->stage.setLoop(loop); }

@@ -19,15 +19,22 @@ void Stage::tick() {
     ++tick_;
     actionsThisTick_ = 0;
     advance(root_);
+    restart_ = false;
     runActions();
+}
+
+void Stage::playMain() {
+    if (!root_.playing && !loop_ && root_.frame + 1 >= root_.timeline->frameCount()) restart_ = true;
+    root_.playing = true;
 }
 
 void Stage::advance(DisplayObject& clip) {
     if (clip.timeline && clip.playing && clip.bornTick != tick_) {
         int count = clip.timeline->frameCount();
+        bool isRoot = &clip == &root_;
         if (clip.frame + 1 < count) {
             enterFrame(clip, clip.frame + 1);
-        } else if (&clip == &root_ && !loop_) {
+        } else if (isRoot && !loop_ && !restart_) {
             clip.playing = false;
         } else if (count > 1) {
             gotoFrame(clip, 0);

@@ -30,6 +30,9 @@ public:
     // actions run.
     void tick();
     void setLoop(bool loop) { loop_ = loop; }
+    // The host's Play: a movie stopped on its last frame without looping
+    // starts over, rather than staying where it ended.
+    void playMain();
 
     // Moves `clip`'s timeline to `frame` (0-based, clamped), applying the
     // display-list changes and queueing the target frame's actions.
@@ -64,6 +67,7 @@ private:
     size_t instances_ = 0;
     size_t actionsThisTick_ = 0;
     bool loop_ = true;
+    bool restart_ = false;  // the host asked to play again after the end
 };
 
 }  // namespace swf

@@ -68,10 +68,24 @@ TEST(Timeline, WithoutLoopStopsOnTheLastFrame) {
     EXPECT_EQ(p.player->currentFrame(), 3);
     EXPECT_FALSE(p.player->isPlaying());
     EXPECT_EQ(p.colour(), kBlue);
-    p.player->setLoop(true);
-    p.player->play();
+    p.player->play();  // the host plays it again: it starts over, once
+    EXPECT_TRUE(p.player->isPlaying());
     p.player->tick();
     EXPECT_EQ(p.player->currentFrame(), 1);
+    EXPECT_EQ(p.colour(), kRed);
+    for (int i = 0; i < 5; ++i) p.player->tick();
+    EXPECT_EQ(p.player->currentFrame(), 3);
+    EXPECT_FALSE(p.player->isPlaying());
+}
+
+TEST(Timeline, PlayAfterAStopActionResumesWhereItStopped) {
+    Played p = play(colourMovie({0, 1, 2}, {{1, ActionBuilder().stop()}}));
+    p.player->setLoop(false);
+    p.player->tick();
+    EXPECT_FALSE(p.player->isPlaying());
+    p.player->play();
+    p.player->tick();
+    EXPECT_EQ(p.player->currentFrame(), 3);
 }
 
 TEST(Timeline, StopAndPlayFromTheHost) {
