@@ -65,6 +65,13 @@ void Form::SetBorderIcons(bool systemMenu, bool minimize, bool maximize) {
     maximizeBox_ = maximize;
 }
 
+void Form::SetStayOnTop(bool onTop) {
+    stayOnTop_ = onTop;
+    if (HandleAllocated())
+        SetWindowPos(Handle(), onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 void Form::CreateParams(WindowParams& params) {
     WinControl::CreateParams(params);
     DWORD icons = (systemMenu_ ? WS_SYSMENU : 0) | (minimizeBox_ ? WS_MINIMIZEBOX : 0) |

@@ -41,6 +41,7 @@ public:
 
     Form* Owner() const { return owner_; }
 
+    // Border style and icons take effect when the window is created.
     BorderStyle GetBorderStyle() const { return borderStyle_; }
     void SetBorderStyle(BorderStyle style) { borderStyle_ = style; }
     void SetBorderIcons(bool systemMenu, bool minimize, bool maximize);
@@ -49,7 +50,7 @@ public:
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool preview) { keyPreview_ = preview; }
     bool StayOnTop() const { return stayOnTop_; }
-    void SetStayOnTop(bool onTop) { stayOnTop_ = onTop; }
+    void SetStayOnTop(bool onTop);
 
     // Client size in pixels; the window size follows from the border style.
     int ClientWidth();

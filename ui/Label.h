@@ -23,6 +23,10 @@ public:
     void SetTransparent(bool transparent);
 
     void Paint(Canvas& canvas) override;
+    void Loaded() override { AdjustSize(); }
+
+protected:
+    void BoundsChanged() override { AdjustSize(); }
 
 private:
     UINT TextFormat() const;
