@@ -1,5 +1,8 @@
 // Mouse input with real pointer moves and presses (SendInput): enter and
 // leave found by the idle step, capture, and the order of hooks and events.
+#include <windows.h>
+
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include "Pump.h"
@@ -148,6 +151,49 @@ TEST_F(MouseTest, ALeftClickIsPressThenClickThenRelease) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Button(c.point, c.left, c.expected.size()), c.expected);
     }
+}
+
+namespace {
+
+HWND VisibleTooltip() {
+    struct Search {
+        HWND found = nullptr;
+    } search;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM p) -> BOOL {
+            wchar_t cls[64] = {};
+            GetClassNameW(w, cls, 64);
+            if (std::wstring(cls) == L"tooltips_class32" && IsWindowVisible(w)) {
+                reinterpret_cast<Search*>(p)->found = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring TooltipText(HWND tip) {
+    wchar_t text[256] = {};
+    TTTOOLINFOW info{};
+    info.cbSize = TTTOOLINFOW_V1_SIZE;
+    info.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&info));
+    return text;
+}
+
+}  // namespace
+
+TEST_F(MouseTest, TheHintOfTheControlUnderThePointerShowsAndGoes) {
+    form->a.SetHint(L"시작");
+    form->a.SetShowHint(true);
+    form->c.SetHint(L"감춰진 도움말");  // ShowHint off: never shown
+    uitest::MoveMouseTo(kOnA);
+    ASSERT_TRUE(uitest::PumpUntil([] { return VisibleTooltip() != nullptr; }));
+    EXPECT_EQ(TooltipText(VisibleTooltip()), L"시작");
+    uitest::MoveMouseTo(kOnC);
+    EXPECT_TRUE(uitest::PumpUntil([] { return VisibleTooltip() == nullptr; }));
 }
 
 }  // namespace
