@@ -60,6 +60,9 @@ std::shared_ptr<ShapeCharacter> readShape(std::span<const uint8_t> body, int ver
         // A shape cut short draws what it has: authoring tools sometimes omit the end record.
         if (records.empty()) throw;
     }
+    std::vector<LineStyle> allLines;
+    for (const StyleGroup& g : groups) allLines.insert(allLines.end(), g.lines.begin(), g.lines.end());
+    shape->drawnBounds = drawnBounds(records, allLines);
     shape->geometry = buildGeometry(records, std::move(groups));
     return shape;
 }
@@ -93,6 +96,14 @@ std::shared_ptr<MorphCharacter> readMorphShape(std::span<const uint8_t> body, in
     int endFillBits = int(endIn.ub(4));
     int endLineBits = int(endIn.ub(4));
     readShapeRecords(endIn, endFillBits, endLineBits, nullptr, morph->endRecords);
+    std::vector<LineStyle> lines;
+    for (const MorphLineStyle& l : morph->lines) {
+        lines.push_back(l.start);
+        lines.push_back(l.end);
+    }
+    Rect a = drawnBounds(morph->startRecords, lines), b = drawnBounds(morph->endRecords, lines);
+    morph->drawnBounds = {std::min(a.xMin, b.xMin), std::min(a.yMin, b.yMin), std::max(a.xMax, b.xMax),
+                          std::max(a.yMax, b.yMax)};
     return morph;
 }
 

@@ -26,13 +26,15 @@ struct Character {
 
 struct ShapeCharacter : Character {
     ShapeCharacter() : Character(CharacterKind::Shape) {}
-    Rect bounds;
+    Rect bounds;       // as the file states it
+    Rect drawnBounds;  // as the edges and lines reach, for skipping what is off the target
     ShapeGeometry geometry;
 };
 
 struct MorphCharacter : Character {
     MorphCharacter() : Character(CharacterKind::Morph) {}
     Rect startBounds, endBounds;
+    Rect drawnBounds;  // of both shapes, so of every shape between
     std::vector<ShapeRecord> startRecords, endRecords;
     std::vector<MorphFillStyle> fills;
     std::vector<MorphLineStyle> lines;

@@ -1,5 +1,7 @@
 #include "ShapeRecords.h"
 
+#include <algorithm>
+
 namespace swf {
 
 void readShapeRecords(ByteReader& in, int fillBits, int lineBits, const NewStylesReader& onNewStyles,
@@ -101,6 +103,31 @@ ShapeGeometry buildGeometry(const std::vector<ShapeRecord>& records, std::vector
         pen = r.to;
     }
     return g;
+}
+
+Rect drawnBounds(const std::vector<ShapeRecord>& records, const std::vector<LineStyle>& lines) {
+    bool any = false;
+    Rect r;
+    auto add = [&](Point p) {
+        if (!any) {
+            r = {p.x, p.y, p.x, p.y};
+            any = true;
+            return;
+        }
+        r.xMin = std::min(r.xMin, p.x);
+        r.yMin = std::min(r.yMin, p.y);
+        r.xMax = std::max(r.xMax, p.x);
+        r.yMax = std::max(r.yMax, p.y);
+    };
+    for (const ShapeRecord& rec : records) {
+        if (rec.kind == ShapeRecord::Kind::Style && !rec.hasMove) continue;
+        add(rec.to);
+        if (rec.kind == ShapeRecord::Kind::Curve) add(rec.ctrl);
+    }
+    float pad = 0;
+    for (const LineStyle& l : lines)
+        pad = std::max(pad, l.width / 2 * (l.join == LineJoin::Miter ? std::max(1.0f, l.miterLimit) : 1.0f));
+    return {r.xMin - pad, r.yMin - pad, r.xMax + pad, r.yMax + pad};
 }
 
 namespace {

@@ -61,6 +61,10 @@ struct ShapeGeometry {
 // arrays count as "no style".
 ShapeGeometry buildGeometry(const std::vector<ShapeRecord>& records, std::vector<StyleGroup> groups);
 
+// What the records draw, in twips: their points (control points included)
+// grown by half the widest line of `lines`, miters included.
+Rect drawnBounds(const std::vector<ShapeRecord>& records, const std::vector<LineStyle>& lines);
+
 // The records of a morph at `t`: start and end paired in order, a line
 // meeting a curve becomes a curve.
 std::vector<ShapeRecord> interpolateRecords(const std::vector<ShapeRecord>& start,

@@ -57,11 +57,6 @@ bool finite(const Transform& m) {
            std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 
-Rect unite(const Rect& a, const Rect& b) {
-    return {std::min(a.xMin, b.xMin), std::min(a.yMin, b.yMin), std::max(a.xMax, b.xMax),
-            std::max(a.yMax, b.yMax)};
-}
-
 }  // namespace
 
 bool Renderer::offscreen(const Rect& bounds, const Transform& m) const {
@@ -122,12 +117,12 @@ void Renderer::drawObject(DisplayObject& obj, const Transform& parentM,
     switch (obj.character->kind) {
         case CharacterKind::Shape: {
             const auto* shape = static_cast<const ShapeCharacter*>(obj.character);
-            if (!offscreen(shape->bounds, m)) drawGeometry(shape->geometry, m, cx, clip);
+            if (!offscreen(shape->drawnBounds, m)) drawGeometry(shape->geometry, m, cx, clip);
             break;
         }
         case CharacterKind::Morph: {
             const auto* morph = static_cast<const MorphCharacter*>(obj.character);
-            if (!offscreen(unite(morph->startBounds, morph->endBounds), m))
+            if (!offscreen(morph->drawnBounds, m))
                 drawGeometry(*geometryOf(obj), m, cx, clip);
             break;
         }

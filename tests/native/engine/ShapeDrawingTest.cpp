@@ -233,6 +233,20 @@ TEST(ShapeDrawing, MissingBitmapDrawsNothing) {
     EXPECT_EQ(drawShape(s).at(50, 50), kWhite);
 }
 
+TEST(ShapeDrawing, WrongBoundsInTheFileDoNotHideTheShape) {
+    testing_support::ByteWriter body;
+    body.u16(1);
+    body.rect(-40, -20, -40, -20);  // claims to lie off the stage
+    square(200, 200, 400, kRed).writeWithStyles(body, 3);
+    SwfWriter w = stage100();
+    w.backgroundColor(kWhite);
+    w.rawTag(32, body.data());
+    w.placeObject2({.depth = 1, .character = 1});
+    w.showFrame();
+    swf::Player p(load(w));
+    EXPECT_EQ(draw(p, 100, 100).at(15, 15), kRed);
+}
+
 TEST(ShapeDrawing, CurvedEdgesBulge) {
     ShapeBuilder s;
     s.fill1(s.addFill(FillStyle::solid(kRed)));
