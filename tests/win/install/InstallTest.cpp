@@ -215,7 +215,13 @@ INSTANTIATE_TEST_SUITE_P(
         CancelWay{"Escape", [](HWND) { PressKey(VK_ESCAPE); }},
         // The close box sends the close command; Alt+F4 gives the same command from the keyboard.
         CancelWay{"CloseBox", [](HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }},
-        CancelWay{"AltF4", [](HWND) { PressKeyWithAlt(VK_F4); }}),
+        CancelWay{"AltF4", [](HWND) { PressKeyWithAlt(VK_F4); }},
+        // Enter presses the focused button, not the default one.
+        CancelWay{"TabToCancelThenEnter", [](HWND) {
+                      PressKey(VK_TAB);
+                      Sleep(200);
+                      PressKey(VK_RETURN);
+                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
