@@ -21,8 +21,10 @@ void Button::CreateParams(WindowParams& params) {
 void Button::SetDefault(bool isDefault) {
     isDefault_ = isDefault;
     if (Form* form = ParentForm()) {
-        if (isDefault) form->SetDefaultButton(this);
-        else if (form->DefaultButton() == this) form->SetDefaultButton(nullptr);
+        if (isDefault)
+            form->SetDefaultButton(this);
+        else if (form->DefaultButton() == this)
+            form->SetDefaultButton(nullptr);
     }
     if (HandleAllocated())
         SendMessageW(Handle(), BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
@@ -30,8 +32,10 @@ void Button::SetDefault(bool isDefault) {
 
 void Button::SetCancel(bool isCancel) {
     if (Form* form = ParentForm()) {
-        if (isCancel) form->SetCancelButton(this);
-        else if (form->CancelButton() == this) form->SetCancelButton(nullptr);
+        if (isCancel)
+            form->SetCancelButton(this);
+        else if (form->CancelButton() == this)
+            form->SetCancelButton(nullptr);
     }
 }
 
@@ -53,7 +57,8 @@ void BitButton::SetGlyph(const Bitmap& glyph) {
 void BitButton::HandleCreated() {
     Button::HandleCreated();
     if (!glyph_.Empty())
-        SendMessageW(Handle(), BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(glyph_.Handle()));
+        SendMessageW(Handle(), BM_SETIMAGE, IMAGE_BITMAP,
+                     reinterpret_cast<LPARAM>(glyph_.Handle()));
 }
 
 CheckBox::CheckBox(WinControl* parent) : WinControl(parent) {

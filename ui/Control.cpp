@@ -35,11 +35,16 @@ void RegisterWindowClass() {
 
 LPCWSTR SystemCursor(Cursor cursor) {
     switch (cursor) {
-        case Cursor::HandPoint: return IDC_HAND;
-        case Cursor::IBeam: return IDC_IBEAM;
-        case Cursor::Cross: return IDC_CROSS;
-        case Cursor::Wait: return IDC_WAIT;
-        default: return IDC_ARROW;
+        case Cursor::HandPoint:
+            return IDC_HAND;
+        case Cursor::IBeam:
+            return IDC_IBEAM;
+        case Cursor::Cross:
+            return IDC_CROSS;
+        case Cursor::Wait:
+            return IDC_WAIT;
+        default:
+            return IDC_ARROW;
     }
 }
 
@@ -323,8 +328,7 @@ void WinControl::DefaultHandler(Message& m) {
                                m.msg, m.wParam, m.lParam);
 }
 
-LRESULT CALLBACK WinControl::WindowProcedure(HWND window, UINT msg, WPARAM wParam,
-                                             LPARAM lParam) {
+LRESULT CALLBACK WinControl::WindowProcedure(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* control = static_cast<WinControl*>(GetPropW(window, kControlProp));
     if (control == nullptr) return DefWindowProcW(window, msg, wParam, lParam);
     Message m{msg, wParam, lParam, 0};
@@ -392,7 +396,8 @@ void WinControl::WndProc(Message& m) {
             break;
         case WM_COMMAND:
             if (m.lParam != 0) {
-                if (auto* child = dynamic_cast<WinControl*>(FindControl(reinterpret_cast<HWND>(m.lParam)))) {
+                if (auto* child =
+                        dynamic_cast<WinControl*>(FindControl(reinterpret_cast<HWND>(m.lParam)))) {
                     child->CommandNotify(HIWORD(m.wParam));
                     return;
                 }
@@ -401,7 +406,8 @@ void WinControl::WndProc(Message& m) {
         case WM_CTLCOLORBTN:
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:
-            if (auto* child = dynamic_cast<WinControl*>(FindControl(reinterpret_cast<HWND>(m.lParam)))) {
+            if (auto* child =
+                    dynamic_cast<WinControl*>(FindControl(reinterpret_cast<HWND>(m.lParam)))) {
                 if (HBRUSH brush = child->ControlColor(reinterpret_cast<HDC>(m.wParam))) {
                     m.result = reinterpret_cast<LRESULT>(brush);
                     return;
@@ -443,13 +449,27 @@ void WinControl::RouteMouse(Message& m) {
     }
     ShiftState shift = CurrentShiftState();
     switch (m.msg) {
-        case WM_LBUTTONDOWN: target->HandleMouseDown(MouseButton::Left, shift, p.x, p.y); break;
-        case WM_RBUTTONDOWN: target->HandleMouseDown(MouseButton::Right, shift, p.x, p.y); break;
-        case WM_MBUTTONDOWN: target->HandleMouseDown(MouseButton::Middle, shift, p.x, p.y); break;
-        case WM_LBUTTONUP: target->HandleMouseUp(MouseButton::Left, shift, p.x, p.y); break;
-        case WM_RBUTTONUP: target->HandleMouseUp(MouseButton::Right, shift, p.x, p.y); break;
-        case WM_MBUTTONUP: target->HandleMouseUp(MouseButton::Middle, shift, p.x, p.y); break;
-        default: target->HandleMouseMove(shift, p.x, p.y); break;
+        case WM_LBUTTONDOWN:
+            target->HandleMouseDown(MouseButton::Left, shift, p.x, p.y);
+            break;
+        case WM_RBUTTONDOWN:
+            target->HandleMouseDown(MouseButton::Right, shift, p.x, p.y);
+            break;
+        case WM_MBUTTONDOWN:
+            target->HandleMouseDown(MouseButton::Middle, shift, p.x, p.y);
+            break;
+        case WM_LBUTTONUP:
+            target->HandleMouseUp(MouseButton::Left, shift, p.x, p.y);
+            break;
+        case WM_RBUTTONUP:
+            target->HandleMouseUp(MouseButton::Right, shift, p.x, p.y);
+            break;
+        case WM_MBUTTONUP:
+            target->HandleMouseUp(MouseButton::Middle, shift, p.x, p.y);
+            break;
+        default:
+            target->HandleMouseMove(shift, p.x, p.y);
+            break;
     }
 }
 
@@ -518,8 +538,10 @@ RECT WinControl::ClientRect() {
 
 void WinControl::SetVisible(bool visible) {
     Control::SetVisible(visible);
-    if (handle_ != nullptr) ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
-    else if (visible && Parent() != nullptr && Parent()->HandleAllocated()) Handle();
+    if (handle_ != nullptr)
+        ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
+    else if (visible && Parent() != nullptr && Parent()->HandleAllocated())
+        Handle();
 }
 
 void WinControl::SetEnabled(bool enabled) {

@@ -89,7 +89,7 @@ std::wstring SystemErrorText(DWORD code);
 }  // namespace ui
 
 // Raises ui::AssertionError naming this source position when cond is false.
-#define UI_ASSERT(cond, message)                                                         \
-    do {                                                                                 \
-        if (!(cond)) throw ::ui::AssertionError((message), L"" __FILE__, __LINE__);       \
+#define UI_ASSERT(cond, message)                                                    \
+    do {                                                                            \
+        if (!(cond)) throw ::ui::AssertionError((message), L"" __FILE__, __LINE__); \
     } while (0)

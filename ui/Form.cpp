@@ -78,9 +78,15 @@ void Form::CreateParams(WindowParams& params) {
                   (maximizeBox_ ? WS_MAXIMIZEBOX : 0);
     params.exStyle = WS_EX_CONTROLPARENT;
     switch (borderStyle_) {
-        case BorderStyle::None: params.style = WS_POPUP; break;
-        case BorderStyle::Single: params.style = WS_CAPTION | icons; break;
-        case BorderStyle::Sizeable: params.style = WS_CAPTION | WS_THICKFRAME | icons; break;
+        case BorderStyle::None:
+            params.style = WS_POPUP;
+            break;
+        case BorderStyle::Single:
+            params.style = WS_CAPTION | icons;
+            break;
+        case BorderStyle::Sizeable:
+            params.style = WS_CAPTION | WS_THICKFRAME | icons;
+            break;
         case BorderStyle::Dialog:
             params.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
             params.exStyle |= WS_EX_DLGMODALFRAME;
@@ -102,12 +108,15 @@ static RECT FrameOf(Form& form, bool allocated, HWND window, BorderStyle border)
     }
     (void)form;
     switch (border) {
-        case BorderStyle::None: break;
+        case BorderStyle::None:
+            break;
         case BorderStyle::Dialog:
             AdjustWindowRectEx(&r, WS_POPUP | WS_CAPTION | DS_MODALFRAME, FALSE,
                                WS_EX_DLGMODALFRAME);
             break;
-        case BorderStyle::Single: AdjustWindowRectEx(&r, WS_CAPTION, FALSE, 0); break;
+        case BorderStyle::Single:
+            AdjustWindowRectEx(&r, WS_CAPTION, FALSE, 0);
+            break;
         case BorderStyle::Sizeable:
             AdjustWindowRectEx(&r, WS_CAPTION | WS_THICKFRAME, FALSE, 0);
             break;
@@ -125,8 +134,8 @@ int Form::ClientWidth() { return ClientRect().right; }
 int Form::ClientHeight() { return ClientRect().bottom; }
 
 void Form::SetClientSize(int width, int height) {
-    RECT frame = FrameOf(*this, HandleAllocated(), HandleAllocated() ? Handle() : nullptr,
-                         borderStyle_);
+    RECT frame =
+        FrameOf(*this, HandleAllocated(), HandleAllocated() ? Handle() : nullptr, borderStyle_);
     SetBounds(Left(), Top(), width + frame.right - frame.left, height + frame.bottom - frame.top);
 }
 

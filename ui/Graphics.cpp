@@ -62,8 +62,8 @@ Bitmap Bitmap::FromPixels(int width, int height, const std::uint32_t* pixels) {
 }
 
 Bitmap Bitmap::FromResource(HINSTANCE module, const wchar_t* name) {
-    auto bitmap = static_cast<HBITMAP>(
-        LoadImageW(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    auto bitmap =
+        static_cast<HBITMAP>(LoadImageW(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (bitmap == nullptr) throw ResourceError(L"Bitmap resource not found");
     Bitmap result;
     result.Adopt(bitmap);

@@ -6,7 +6,8 @@ namespace {
 
 void DrawBevel(HDC dc, RECT& r, Bevel bevel) {
     if (bevel == Bevel::None) return;
-    DrawEdge(dc, &r, bevel == Bevel::Raised ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    DrawEdge(dc, &r, bevel == Bevel::Raised ? BDR_RAISEDINNER : BDR_SUNKENOUTER,
+             BF_RECT | BF_ADJUST);
 }
 
 }  // namespace

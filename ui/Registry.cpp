@@ -34,15 +34,15 @@ bool Registry::OpenKey(const std::wstring& path, bool canCreate) {
 }
 
 bool Registry::ValueExists(const std::wstring& name) const {
-    return key_ && RegQueryValueExW(key_.Get(), name.c_str(), nullptr, nullptr, nullptr,
-                                    nullptr) == ERROR_SUCCESS;
+    return key_ && RegQueryValueExW(key_.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) ==
+                       ERROR_SUCCESS;
 }
 
 int Registry::ReadInteger(const std::wstring& name) const {
     DWORD type = 0, value = 0, size = sizeof value;
     if (!key_ ||
-        RegQueryValueExW(key_.Get(), name.c_str(), nullptr, &type,
-                         reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+        RegQueryValueExW(key_.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value),
+                         &size) != ERROR_SUCCESS ||
         type != REG_DWORD)
         Unreadable(name);
     return static_cast<int>(value);
@@ -50,8 +50,9 @@ int Registry::ReadInteger(const std::wstring& name) const {
 
 std::wstring Registry::ReadString(const std::wstring& name) const {
     DWORD type = 0, size = 0;
-    if (!key_ || RegQueryValueExW(key_.Get(), name.c_str(), nullptr, &type, nullptr, &size) !=
-                     ERROR_SUCCESS ||
+    if (!key_ ||
+        RegQueryValueExW(key_.Get(), name.c_str(), nullptr, &type, nullptr, &size) !=
+            ERROR_SUCCESS ||
         (type != REG_SZ && type != REG_EXPAND_SZ))
         Unreadable(name);
     std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
@@ -70,8 +71,9 @@ void Registry::WriteInteger(const std::wstring& name, int value) {
 
 void Registry::WriteString(const std::wstring& name, const std::wstring& value) {
     auto bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
-    if (!key_ || RegSetValueExW(key_.Get(), name.c_str(), 0, REG_SZ,
-                                reinterpret_cast<const BYTE*>(value.c_str()), bytes) != ERROR_SUCCESS)
+    if (!key_ ||
+        RegSetValueExW(key_.Get(), name.c_str(), 0, REG_SZ,
+                       reinterpret_cast<const BYTE*>(value.c_str()), bytes) != ERROR_SUCCESS)
         throw RegistryError(L"Failed to set data for '" + name + L"'");
 }
 

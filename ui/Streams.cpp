@@ -20,9 +20,15 @@ void Stream::ReadBuffer(void* buffer, size_t count) {
 FileStream::FileStream(const std::wstring& fileName, FileMode mode) : fileName_(fileName) {
     DWORD access = 0, disposition = OPEN_EXISTING;
     switch (mode) {
-        case FileMode::OpenRead: access = GENERIC_READ; break;
-        case FileMode::OpenWrite: access = GENERIC_WRITE; break;
-        case FileMode::OpenReadWrite: access = GENERIC_READ | GENERIC_WRITE; break;
+        case FileMode::OpenRead:
+            access = GENERIC_READ;
+            break;
+        case FileMode::OpenWrite:
+            access = GENERIC_WRITE;
+            break;
+        case FileMode::OpenReadWrite:
+            access = GENERIC_READ | GENERIC_WRITE;
+            break;
         case FileMode::Create:
             access = GENERIC_READ | GENERIC_WRITE;
             disposition = CREATE_ALWAYS;
@@ -80,8 +86,9 @@ ResourceStream::ResourceStream(HINSTANCE module, const wchar_t* name, const wcha
     HGLOBAL handle = info != nullptr ? LoadResource(module, info) : nullptr;
     const void* data = handle != nullptr ? LockResource(handle) : nullptr;
     if (data == nullptr) {
-        std::wstring label = IS_INTRESOURCE(name) ? L"#" + std::to_wstring(reinterpret_cast<UINT_PTR>(name))
-                                                  : std::wstring(name);
+        std::wstring label = IS_INTRESOURCE(name)
+                                 ? L"#" + std::to_wstring(reinterpret_cast<UINT_PTR>(name))
+                                 : std::wstring(name);
         throw ResourceError(L"Resource " + label + L" not found");
     }
     data_ = static_cast<const std::uint8_t*>(data);
@@ -103,7 +110,8 @@ std::int64_t ResourceStream::Seek(std::int64_t offset, SeekOrigin origin) {
     std::int64_t base = origin == SeekOrigin::Begin     ? 0
                         : origin == SeekOrigin::Current ? static_cast<std::int64_t>(position_)
                                                         : static_cast<std::int64_t>(size_);
-    std::int64_t target = std::clamp<std::int64_t>(base + offset, 0, static_cast<std::int64_t>(size_));
+    std::int64_t target =
+        std::clamp<std::int64_t>(base + offset, 0, static_cast<std::int64_t>(size_));
     position_ = static_cast<size_t>(target);
     return target;
 }

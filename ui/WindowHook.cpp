@@ -37,7 +37,8 @@ LRESULT WindowProcHook::CallOld(UINT msg, WPARAM wParam, LPARAM lParam) const {
 
 LRESULT CALLBACK WindowProcHook::Thunk(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* hook = static_cast<WindowProcHook*>(GetPropW(window, kHookProp));
-    if (hook == nullptr || hook->old_ == nullptr) return DefWindowProcW(window, msg, wParam, lParam);
+    if (hook == nullptr || hook->old_ == nullptr)
+        return DefWindowProcW(window, msg, wParam, lParam);
     try {
         return hook->procedure_(window, msg, wParam, lParam);
     } catch (...) {

@@ -1,7 +1,6 @@
 // The cursor counting loops against the system's display count.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "ui/Cursor.h"
 
@@ -36,8 +35,10 @@ TEST(CursorTest, HideAndShowLeaveTheCountWhereTheLoopsStop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + (c.hide ? " hide" : " show"));
         ASSERT_EQ(SetCount(c.start), c.start);
-        if (c.hide) ui::HideMouseCursor();
-        else ui::ShowMouseCursor();
+        if (c.hide)
+            ui::HideMouseCursor();
+        else
+            ui::ShowMouseCursor();
         EXPECT_EQ(CurrentCount(), c.end);
     }
     SetCount(original);

@@ -12,8 +12,8 @@ TEST(ExceptionTest, AssertionMessageNamesTheFileAndLine) {
         UI_ASSERT(1 + 1 == 3, L"계산 오류");
         ADD_FAILURE() << "no error";
     } catch (const ui::AssertionError& e) {
-        std::wstring expected = L"계산 오류 (" + ui::Utf8ToWide(__FILE__) + L", line " +
-                                std::to_wstring(line) + L")";
+        std::wstring expected =
+            L"계산 오류 (" + ui::Utf8ToWide(__FILE__) + L", line " + std::to_wstring(line) + L")";
         EXPECT_EQ(e.Message(), expected);
         EXPECT_STREQ(e.what(), ui::WideToUtf8(expected).c_str());
     }

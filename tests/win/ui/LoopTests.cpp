@@ -50,7 +50,8 @@ double RunGuarded() {
     DWORD thread = GetCurrentThreadId();
     HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::thread watchdog([&] {
-        if (WaitForSingleObject(done, 20000) == WAIT_TIMEOUT) PostThreadMessageW(thread, WM_QUIT, 0, 0);
+        if (WaitForSingleObject(done, 20000) == WAIT_TIMEOUT)
+            PostThreadMessageW(thread, WM_QUIT, 0, 0);
     });
     DWORD start = GetTickCount();
     ui::Application::Instance().Run();
@@ -63,9 +64,8 @@ double RunGuarded() {
 
 TEST(LoopTest, TerminateEndsTheLoopAndTheFormsAreDestroyed) {
     Events events;
-    ui::Application::Instance().CreateForm<TickForm>(events, [](TickForm&) {
-        ui::Application::Instance().Terminate();
-    });
+    ui::Application::Instance().CreateForm<TickForm>(
+        events, [](TickForm&) { ui::Application::Instance().Terminate(); });
     EXPECT_EQ(events.created, 1);
     EXPECT_LT(RunGuarded(), 15.0);
     EXPECT_EQ(events.activated, 1) << "the loop shows the main form";
@@ -85,7 +85,8 @@ TEST(LoopTest, ClosingTheMainFormEndsTheLoop) {
 TEST(LoopTest, AnOnCloseThatRefusesKeepsTheLoopRunning) {
     Events events;
     int refusals = 0;
-    auto& form = ui::Application::Instance().CreateForm<TickForm>(events, [](TickForm& f) { f.Close(); });
+    auto& form =
+        ui::Application::Instance().CreateForm<TickForm>(events, [](TickForm& f) { f.Close(); });
     form.OnClose = [&](ui::Component&, ui::CloseAction& action) {
         if (refusals++ == 0) {
             action = ui::CloseAction::None;

@@ -19,7 +19,8 @@ bool Has(const std::vector<int>& ids, int id) {
 }
 
 TEST_F(MessageBoxTest, WarningShowsTextWithOneOkButtonUnderTheTitle) {
-    auto box = uitest::AnswerMessageBox(IDOK, [] { ui::ShowWarning(L"플래시 파일을 먼져 선택해 주세요!"); });
+    auto box = uitest::AnswerMessageBox(
+        IDOK, [] { ui::ShowWarning(L"플래시 파일을 먼져 선택해 주세요!"); });
     ASSERT_NE(box.window, nullptr);
     EXPECT_EQ(box.caption, kTitle);
     EXPECT_EQ(box.text, L"플래시 파일을 먼져 선택해 주세요!");
@@ -40,7 +41,8 @@ TEST_F(MessageBoxTest, InformationTakesAnOwnCaption) {
 TEST_F(MessageBoxTest, QuestionOffersYesAndNoAndReportsTheAnswer) {
     for (int answer : {IDYES, IDNO}) {
         bool result = answer == IDNO;
-        auto box = uitest::AnswerMessageBox(answer, [&] { result = ui::AskYesNo(L"설치 하시겠습니까?"); });
+        auto box =
+            uitest::AnswerMessageBox(answer, [&] { result = ui::AskYesNo(L"설치 하시겠습니까?"); });
         ASSERT_NE(box.window, nullptr);
         EXPECT_EQ(box.caption, kTitle);
         EXPECT_EQ(box.text, L"설치 하시겠습니까?");

@@ -1,9 +1,10 @@
 // Mouse input with real pointer moves and presses (SendInput): enter and
 // leave found by the idle step, capture, and the order of hooks and events.
-#include <windows.h>
-
-#include <commctrl.h>
 #include <gtest/gtest.h>
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+// clang-format on
 
 #include "Pump.h"
 #include "Recording.h"
@@ -104,11 +105,18 @@ TEST_F(MouseTest, EnterAndLeaveFollowThePointerIncludingDisabledControls) {
     };
     const Case cases[] = {
         {"label A", kOnA, {L"A enter", L"F hears enter A"}},
-        {"disabled label B", kOnB, {L"A leave", L"F hears leave A", L"B enter", L"F hears enter B"}},
-        {"label D on panel C", kOnD,
+        {"disabled label B",
+         kOnB,
+         {L"A leave", L"F hears leave A", L"B enter", L"F hears enter B"}},
+        {"label D on panel C",
+         kOnD,
          {L"B leave", L"F hears leave B", L"D enter", L"C hears enter D", L"F hears enter D"}},
-        {"panel C", kOnC, {L"D leave", L"C hears leave D", L"F hears leave D", L"C enter", L"F hears enter C"}},
-        {"disabled panel E", kOnE, {L"C leave", L"F hears leave C", L"E enter", L"F hears enter E"}},
+        {"panel C",
+         kOnC,
+         {L"D leave", L"C hears leave D", L"F hears leave D", L"C enter", L"F hears enter C"}},
+        {"disabled panel E",
+         kOnE,
+         {L"C leave", L"F hears leave C", L"E enter", L"F hears enter E"}},
         {"the form", kOnForm, {L"E leave", L"F hears leave E", L"F enter"}},
         {"outside", kOff, {L"F leave"}},
     };
@@ -138,13 +146,19 @@ TEST_F(MouseTest, ALeftClickIsPressThenClickThenRelease) {
         Log expected;
     };
     const Case cases[] = {
-        {"left on label A", kOnA, true,
+        {"left on label A",
+         kOnA,
+         true,
          {L"A down", L"A OnMouseDown", L"A click", L"A OnClick", L"A up", L"A OnMouseUp"}},
         {"right on label A", kOnA, false, {L"A down", L"A OnMouseDown", L"A up", L"A OnMouseUp"}},
-        {"left on panel C", kOnC, true,
+        {"left on panel C",
+         kOnC,
+         true,
          {L"C down", L"C OnMouseDown", L"C click", L"C OnClick", L"C up", L"C OnMouseUp"}},
         // Presses never reach a disabled label: its parent gets them.
-        {"left on disabled label B", kOnB, true,
+        {"left on disabled label B",
+         kOnB,
+         true,
          {L"F down", L"F OnMouseDown", L"F click", L"F OnClick", L"F up", L"F OnMouseUp"}},
     };
     for (const Case& c : cases) {

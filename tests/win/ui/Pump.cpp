@@ -36,11 +36,13 @@ void MoveMouseTo(POINT screen) {
     input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(1, &input, sizeof input);
     // Wait until the system has moved the pointer.
-    PumpUntil([&] {
-        POINT p;
-        GetCursorPos(&p);
-        return p.x == screen.x && p.y == screen.y;
-    }, 2000);
+    PumpUntil(
+        [&] {
+            POINT p;
+            GetCursorPos(&p);
+            return p.x == screen.x && p.y == screen.y;
+        },
+        2000);
 }
 
 void MouseButton(bool left, bool down) {

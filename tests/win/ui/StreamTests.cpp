@@ -2,11 +2,11 @@
 // file and give the system's reason.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ui/Exception.h"
 #include "ui/Streams.h"
 #include "ui/Text.h"
-
-#include <functional>
 
 namespace {
 
