@@ -19,6 +19,15 @@ using namespace kittest;
 const COLORREF kPicture = RGB(0, 160, 0);
 const COLORREF kText = RGB(255, 0, 0);
 
+ui::Font CaptionFont() {
+    ui::Font font;
+    font.name = L"Tahoma";
+    font.height = -20;
+    font.bold = true;
+    font.color = kText;
+    return font;
+}
+
 class ImagePanelTest : public ::testing::Test, protected KitTest {
 protected:
     void SetUp() override {
@@ -28,15 +37,6 @@ protected:
     void TearDown() override {
         form_.reset();
         PumpFor(30);
-    }
-
-    static ui::Font CaptionFont() {
-        ui::Font font;
-        font.name = L"Tahoma";
-        font.height = -20;
-        font.bold = true;
-        font.color = kText;
-        return font;
     }
 
     // The whole client area of a panel on screen.
@@ -145,6 +145,42 @@ int HeightOfW(const ui::Font& font) {
     return size.cy;
 }
 
+// The face as it should look: the picture's colour, the caption drawn with
+// the panel's font into the band [top, top + h) of the full width.
+std::vector<std::uint32_t> ExpectedFace(int width, int height, int top, int h, UINT align,
+                                        const std::wstring& caption) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    RECT all{0, 0, width, height};
+    HBRUSH brush = CreateSolidBrush(kPicture);
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    ui::FontHandle font = CaptionFont().Create();
+    HGDIOBJ oldFont = SelectObject(dc, font.Get());
+    SetTextColor(dc, kText);
+    SetBkMode(dc, TRANSPARENT);
+    RECT band{0, top, width, top + h};
+    DrawTextW(dc, caption.c_str(), -1, &band, align | DT_EXPANDTABS | DT_VCENTER);
+    GdiFlush();
+    std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
+                                      static_cast<const std::uint32_t*>(bits) + width * height);
+    for (auto& p : pixels) p &= 0xFFFFFF;
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return pixels;
+}
+
 TEST_F(ImagePanelTest, CaptionBandIsAsHighAsWAndCentred) {
     const int width = 240;
     const int h = HeightOfW(CaptionFont());
@@ -191,6 +227,11 @@ TEST_F(ImagePanelTest, CaptionBandIsAsHighAsWAndCentred) {
             case ui::Alignment::Left: EXPECT_LE(text.left, 3); break;
             case ui::Alignment::Right: EXPECT_GE(text.right, width - 3); break;
         }
+        UINT align = c.alignment == ui::Alignment::Center  ? DT_CENTER
+                     : c.alignment == ui::Alignment::Right ? DT_RIGHT
+                                                           : DT_LEFT;
+        EXPECT_TRUE(face == ExpectedFace(width, c.height, bandTop, h, align, c.caption))
+            << "the face differs from the caption drawn in the band from row " << bandTop;
         if (std::wstring(c.caption).find(L'\n') != std::wstring::npos) {
             // Only one line's height of text shows.
             EXPECT_LE(text.bottom - text.top, h);
