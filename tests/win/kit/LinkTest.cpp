@@ -168,3 +168,79 @@ TYPED_TEST(LinkTest, LinkOutsideAnyFormFailsBeforeOpening) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace kittest;
+
+// A URL scheme of the tests' own, registered in the test prefix while it
+// lives; its handler writes the address it was given into a file.
+class RecordingScheme {
+public:
+    static constexpr wchar_t kScheme[] = L"tsskittest";
+
+    RecordingScheme() {
+        wchar_t dir[MAX_PATH];
+        GetTempPathW(MAX_PATH, dir);
+        output_ = std::wstring(dir) + L"tsskittest-opened.txt";
+        DeleteFileW(output_.c_str());
+        std::wstring command = L"cmd.exe /c echo %1> \"" + output_ + L"\"";
+        Set(kScheme, L"", L"URL:tsskittest");
+        Set(kScheme, L"URL Protocol", L"");
+        Set(std::wstring(kScheme) + L"\\shell\\open\\command", L"", command);
+    }
+    ~RecordingScheme() {
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, kScheme);
+        DeleteFileW(output_.c_str());
+    }
+
+    // What the handler wrote, once it has run.
+    std::string Opened() const {
+        HANDLE file = CreateFileW(output_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return {};
+        char buffer[512];
+        DWORD read = 0;
+        ReadFile(file, buffer, sizeof buffer, &read, nullptr);
+        CloseHandle(file);
+        std::string text(buffer, read);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+            text.pop_back();
+        return text;
+    }
+
+private:
+    static void Set(const std::wstring& key, const wchar_t* name, const std::wstring& value) {
+        HKEY handle;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                                  nullptr, &handle, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(handle);
+    }
+
+    std::wstring output_;
+};
+
+class SystemShellTest : public ::testing::Test, protected KitTest {
+protected:
+    void SetUp() override { ResetInput(); }
+    void TearDown() override { ResetInput(); }
+};
+
+// Without a stand-in, a click reaches the system's shell, which starts the
+// handler registered for the address's scheme.
+TEST_F(SystemShellTest, ClickHandsTheAddressToTheRegisteredHandler) {
+    RecordingScheme scheme;
+    std::unique_ptr<kit::TSURLLabel> link;
+    auto form = ShowForm(RECT{150, 120, 550, 420}, [&](HostForm& f) { link = LabelLink::Make(&f); });
+    link->SetURL(L"tsskittest:opened-by-the-label");
+    MoveMouseTo(ScreenPointOf(*link, 5, 5));
+    SendButton(Button::Left, true);
+    SendButton(Button::Left, false);
+    EXPECT_TRUE(PumpUntil([&] { return !scheme.Opened().empty(); }, 15000));
+    EXPECT_EQ(scheme.Opened(), "tsskittest:opened-by-the-label");
+}
+
+}  // namespace
