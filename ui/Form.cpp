@@ -56,7 +56,12 @@ void Form::AfterConstruction() {
         if (c->IsWindowed())
             for (Control* child : static_cast<WinControl*>(c)->Controls()) pending.push_back(child);
     }
-    Fire(OnCreate, *this);
+    // Like any handler's error, one from OnCreate goes to the error box; the form stays.
+    try {
+        Fire(OnCreate, *this);
+    } catch (...) {
+        Application::Instance().HandleException();
+    }
 }
 
 void Form::SetBorderIcons(bool systemMenu, bool minimize, bool maximize) {

@@ -145,4 +145,19 @@ TEST(LoopTest, AnErrorFromAHandlerShowsTheErrorBoxAndTheWindowStaysUsable) {
     EXPECT_TRUE(IsWindowEnabled(form->Handle()));
 }
 
+TEST(LoopTest, AnErrorFromOnCreateShowsTheErrorBoxAndTheFormIsStillMade) {
+    ui::Application::Instance().SetTitle(kTitle);
+    struct FailingForm : ui::Form {
+        FailingForm() {
+            OnCreate = [](ui::Component&) { throw ui::Exception(L"만들 수 없습니다."); };
+        }
+    };
+    ui::FormPtr<FailingForm> form{nullptr, nullptr};
+    auto box = uitest::AnswerMessageBox(IDOK, [&] { form = ui::Form::Create<FailingForm>(); });
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_EQ(box.text, L"만들 수 없습니다.");
+    ASSERT_NE(form, nullptr);
+    EXPECT_NE(form->Handle(), nullptr);
+}
+
 }  // namespace
