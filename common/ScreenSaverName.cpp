@@ -28,8 +28,10 @@ std::wstring ChangeFileExtension(const std::wstring& path, const std::wstring& e
     return path.substr(0, dot) + extension;
 }
 
-std::wstring WantedScreenSaverPath(const std::wstring& windowsDirectory, const std::wstring& programPath) {
-    return WithTrailingBackslash(windowsDirectory) + ChangeFileExtension(FileNamePart(programPath), L".scr");
+std::wstring WantedScreenSaverPath(const std::wstring& windowsDirectory,
+                                   const std::wstring& programPath) {
+    return WithTrailingBackslash(windowsDirectory) +
+           ChangeFileExtension(FileNamePart(programPath), L".scr");
 }
 
 std::wstring NumberedScreenSaverPath(const std::wstring& wantedPath, std::uint64_t n) {
@@ -39,7 +41,8 @@ std::wstring NumberedScreenSaverPath(const std::wstring& wantedPath, std::uint64
 std::wstring FreeScreenSaverName(const std::wstring& wantedPath,
                                  const std::function<bool(const std::wstring&)>& fileExists) {
     std::wstring candidate = wantedPath;
-    for (std::uint64_t n = 2; fileExists(candidate); ++n) candidate = NumberedScreenSaverPath(wantedPath, n);
+    for (std::uint64_t n = 2; fileExists(candidate); ++n)
+        candidate = NumberedScreenSaverPath(wantedPath, n);
     return candidate;
 }
 

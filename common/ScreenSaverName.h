@@ -20,7 +20,8 @@ std::wstring ChangeFileExtension(const std::wstring& path, const std::wstring& e
 
 // The file a distribution file at `programPath` wants to install in
 // `windowsDirectory`: Movie.exe wants <directory>\Movie.scr.
-std::wstring WantedScreenSaverPath(const std::wstring& windowsDirectory, const std::wstring& programPath);
+std::wstring WantedScreenSaverPath(const std::wstring& windowsDirectory,
+                                   const std::wstring& programPath);
 
 // The wanted path with the number n in brackets before ".scr": Movie[2].scr.
 std::wstring NumberedScreenSaverPath(const std::wstring& wantedPath, std::uint64_t n);

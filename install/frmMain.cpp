@@ -20,7 +20,13 @@ namespace {
 
 constexpr wchar_t kSuccessText[] = L"성공적으로 설치 되었습니다.";
 constexpr wchar_t kFailureText[] =
-    L"설치 하는동안 에러가 발생 했습니다!\r\n다른 프로그램들을 모두 종료 하신 후 다시 시도해 주세요";
+    L"설치 하는동안 에러가 발생 했습니다!\r\n"
+    L"다른 프로그램들을 모두 종료 하신 후 다시 시도해 주세요";
+constexpr wchar_t kQuestion[] =
+    L"본 화면 보호기를 설치하고 기본 \r\n"
+    L"화면 보호기로 사용 합니다.\r\n"
+    L"\r\n"
+    L"지금 설치 하시겠습니까?";
 
 // Reads through the framework's file stream: a read that fails is an error
 // of the installation, not the end of the payload.
@@ -38,7 +44,8 @@ public:
     FileSink(HANDLE file, const std::wstring& name) : file_(file), name_(name) {}
     void write(const void* buffer, std::size_t size) override {
         DWORD written = 0;
-        if (!WriteFile(file_, buffer, static_cast<DWORD>(size), &written, nullptr) || written != size)
+        if (!WriteFile(file_, buffer, static_cast<DWORD>(size), &written, nullptr) ||
+            written != size)
             throw ui::WriteError(name_, GetLastError());
     }
 
@@ -94,14 +101,15 @@ TMainForm::TMainForm() : Image1(this), Label1(this), BitBtn2(this), BitBtn3(this
 
     Image1.SetBounds(8, 8, 130, 258);
     Image1.SetAutoSize(true);
-    Image1.SetPicture(ui::Bitmap::FromResource(ui::ModuleInstance(), MAKEINTRESOURCEW(IDB_INSTALLER_PICTURE)));
+    Image1.SetPicture(
+        ui::Bitmap::FromResource(ui::ModuleInstance(), MAKEINTRESOURCEW(IDB_INSTALLER_PICTURE)));
 
     Label1.SetAutoSize(false);
     Label1.SetBounds(152, 80, 249, 73);
     ui::Font labelFont = GetFont();
     labelFont.height = -13;
     Label1.SetFont(labelFont);
-    Label1.SetCaption(L"본 화면 보호기를 설치하고 기본 \r\n화면 보호기로 사용 합니다.\r\n\r\n지금 설치 하시겠습니까?");
+    Label1.SetCaption(kQuestion);
 
     // Created first, so first in the tab order: it has the focus when the window opens.
     BitBtn2.SetBounds(329, 241, 80, 25);
@@ -152,7 +160,8 @@ void MakeCurrentScreenSaver(const std::wstring& path) {
         ui::Registry registry(HKEY_CURRENT_USER);
         wchar_t shortPath[MAX_PATH] = {};
         DWORD length = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
-        if (length != 0 && length < MAX_PATH && registry.OpenKey(L"\\Control Panel\\Desktop", true)) {
+        if (length != 0 && length < MAX_PATH &&
+            registry.OpenKey(L"\\Control Panel\\Desktop", true)) {
             registry.WriteString(L"SCRNSAVE.EXE", shortPath);
             registry.CloseKey();
         }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+// The common controls' header needs the system's types first.
 #include <commctrl.h>
 
 #include "ui/Button.h"

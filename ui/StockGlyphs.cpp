@@ -25,13 +25,15 @@ double DistanceToSegment(Point p, Point a, Point b) {
 }
 
 // Thick strokes in one colour, smoothed at their edges through the alpha channel.
-Bitmap Strokes(COLORREF ink, double width, std::initializer_list<std::pair<Point, Point>> segments) {
+Bitmap Strokes(COLORREF ink, double width,
+               std::initializer_list<std::pair<Point, Point>> segments) {
     std::vector<std::uint32_t> pixels(kSize * kSize);
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             Point centre{x + 0.5, y + 0.5};
             double distance = 1e9;
-            for (const auto& [a, b] : segments) distance = std::min(distance, DistanceToSegment(centre, a, b));
+            for (const auto& [a, b] : segments)
+                distance = std::min(distance, DistanceToSegment(centre, a, b));
             double cover = std::clamp(width / 2 + 0.5 - distance, 0.0, 1.0);
             auto mix = [&](int shift) {
                 double i = (ink >> shift) & 0xFF;
@@ -48,11 +50,13 @@ Bitmap Strokes(COLORREF ink, double width, std::initializer_list<std::pair<Point
 }  // namespace
 
 Bitmap OkGlyph() {
-    return Strokes(RGB(0x1E, 0x8C, 0x3A), 2.6, {{{2.5, 8.5}, {6.5, 12.5}}, {{6.5, 12.5}, {13.5, 3.5}}});
+    return Strokes(RGB(0x1E, 0x8C, 0x3A), 2.6,
+                   {{{2.5, 8.5}, {6.5, 12.5}}, {{6.5, 12.5}, {13.5, 3.5}}});
 }
 
 Bitmap CancelGlyph() {
-    return Strokes(RGB(0xC8, 0x24, 0x24), 2.4, {{{3.5, 3.5}, {12.5, 12.5}}, {{12.5, 3.5}, {3.5, 12.5}}});
+    return Strokes(RGB(0xC8, 0x24, 0x24), 2.4,
+                   {{{3.5, 3.5}, {12.5, 12.5}}, {{12.5, 3.5}, {3.5, 12.5}}});
 }
 
 }  // namespace ui

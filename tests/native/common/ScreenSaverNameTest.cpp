@@ -1,10 +1,10 @@
-#include "common/ScreenSaverName.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
+
+#include "common/ScreenSaverName.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
         WantedCase{L"C:\\WINDOWS", L"Movie.EXE", L"C:\\WINDOWS\\Movie.scr"},
         // The colon of a drive ends the folder part as a backslash does.
         WantedCase{L"C:\\WINDOWS", L"D:Movie.exe", L"C:\\WINDOWS\\Movie.scr"},
-        WantedCase{L"C:\\WINDOWS", L"\\\\server\\share\\인트로 화면.exe", L"C:\\WINDOWS\\인트로 화면.scr"},
+        WantedCase{L"C:\\WINDOWS", L"\\\\server\\share\\인트로 화면.exe",
+                   L"C:\\WINDOWS\\인트로 화면.scr"},
         WantedCase{L"C:\\윈도우", L"D:\\Movie.exe", L"C:\\윈도우\\Movie.scr"}));
 
 // A folder that holds the named files; records each name it was asked about.
@@ -62,8 +63,9 @@ TEST(FreeScreenSaverName, NumbersFromTwoOntoTheWantedNameInOrder) {
     FakeFolder folder{{L"C:\\W\\Movie.scr", L"C:\\W\\Movie[2].scr", L"C:\\W\\Movie[3].scr"}};
     EXPECT_EQ(FreeName(folder, L"C:\\W\\Movie.scr"), L"C:\\W\\Movie[4].scr");
     // Never an earlier candidate with a second suffix (Movie[2][3].scr).
-    EXPECT_EQ(folder.asked, (std::vector<std::wstring>{L"C:\\W\\Movie.scr", L"C:\\W\\Movie[2].scr",
-                                                       L"C:\\W\\Movie[3].scr", L"C:\\W\\Movie[4].scr"}));
+    EXPECT_EQ(folder.asked,
+              (std::vector<std::wstring>{L"C:\\W\\Movie.scr", L"C:\\W\\Movie[2].scr",
+                                         L"C:\\W\\Movie[3].scr", L"C:\\W\\Movie[4].scr"}));
 }
 
 TEST(FreeScreenSaverName, GapIsFilledAndOnlyTheLastExtensionIsNumbered) {
@@ -74,7 +76,8 @@ TEST(FreeScreenSaverName, GapIsFilledAndOnlyTheLastExtensionIsNumbered) {
 TEST(FreeScreenSaverName, CountsPastNineAndHasNoUpperBound) {
     FakeFolder folder;
     folder.files.insert(L"C:\\W\\Movie.scr");
-    for (int n = 2; n < 1500; ++n) folder.files.insert(tss::NumberedScreenSaverPath(L"C:\\W\\Movie.scr", n));
+    for (int n = 2; n < 1500; ++n)
+        folder.files.insert(tss::NumberedScreenSaverPath(L"C:\\W\\Movie.scr", n));
     EXPECT_EQ(FreeName(folder, L"C:\\W\\Movie.scr"), L"C:\\W\\Movie[1500].scr");
 }
 

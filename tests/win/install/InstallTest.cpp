@@ -1,9 +1,8 @@
 // The installer end to end: distribution files made from the built programs,
 // started, answered with real input (SendInput), then the Windows directory,
 // "system.ini" and the registry read back.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <functional>
 #include <optional>
@@ -20,7 +19,8 @@ namespace {
 constexpr DWORD kTimeout = 20000;
 const std::wstring kSuccessText = L"성공적으로 설치 되었습니다.";
 const std::wstring kFailureText =
-    L"설치 하는동안 에러가 발생 했습니다!\r\n다른 프로그램들을 모두 종료 하신 후 다시 시도해 주세요";
+    L"설치 하는동안 에러가 발생 했습니다!\r\n"
+    L"다른 프로그램들을 모두 종료 하신 후 다시 시도해 주세요";
 const std::wstring kEarlierScreenSaver = L"C:\\windows\\Earlier.scr";
 
 // Each test starts from a machine without the test's screen savers and with a
@@ -50,7 +50,8 @@ protected:
 
     // Runs the distribution file, confirms with Enter and returns the message
     // box's caption and text after closing it with Enter.
-    static std::pair<std::wstring, std::wstring> ConfirmAndReadOutcome(const std::wstring& distribution) {
+    static std::pair<std::wstring, std::wstring> ConfirmAndReadOutcome(
+        const std::wstring& distribution) {
         install_test::Installer run(distribution);
         if (run.WaitUntilReady(kTimeout) == nullptr) return {L"<no window>", L""};
         PressKey(VK_RETURN);
@@ -86,7 +87,8 @@ TEST_F(Installer, EnterInstallsThePayloadUnderTheDistributionNameAndMakesItCurre
     ASSERT_TRUE(IsFile(installed));
     std::vector<std::uint8_t> payload = PayloadOf(distribution);
     EXPECT_EQ(ReadFileBytes(installed).size(), payload.size());
-    EXPECT_TRUE(ReadFileBytes(installed) == payload) << "the installed file differs from the payload";
+    EXPECT_TRUE(ReadFileBytes(installed) == payload)
+        << "the installed file differs from the payload";
     ExpectCurrentScreenSaver(installed);
 }
 
@@ -102,7 +104,8 @@ TEST_F(Installer, EachRunInstallsANewNumberedFileAndMakesItCurrent) {
         ExpectCurrentScreenSaver(installed);
     }
     // The earlier copies stay where they are.
-    for (const std::wstring& name : expected) EXPECT_TRUE(IsFile(WindowsDirectory() + name)) << name.size();
+    for (const std::wstring& name : expected)
+        EXPECT_TRUE(IsFile(WindowsDirectory() + name)) << name.size();
 }
 
 TEST_F(Installer, OnlyTheLastExtensionOfTheDistributionNameIsReplaced) {
@@ -143,16 +146,19 @@ TEST_F(Installer, NothingBehindTheInstallerGivesTheWarningAndLeavesNoEmptyScreen
 // "system.ini" still gets the path and the installation succeeds.
 TEST_F(Installer, UnwritableDesktopKeyStillRecordsSystemIniAndSucceeds) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, READ_CONTROL | WRITE_DAC, &key),
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0,
+                            READ_CONTROL | WRITE_DAC, &key),
               ERROR_SUCCESS);
     std::vector<BYTE> saved(4096);
     DWORD savedSize = DWORD(saved.size());
-    ASSERT_EQ(RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, saved.data(), &savedSize), ERROR_SUCCESS);
+    ASSERT_EQ(RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, saved.data(), &savedSize),
+              ERROR_SUCCESS);
 
     // Everyone may read the key and change its permissions back, nothing more.
     SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
     PSID everyone = nullptr;
-    ASSERT_TRUE(AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone));
+    ASSERT_TRUE(
+        AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone));
     std::vector<BYTE> aclBuffer(256);
     auto* acl = reinterpret_cast<PACL>(aclBuffer.data());
     ASSERT_TRUE(InitializeAcl(acl, DWORD(aclBuffer.size()), ACL_REVISION));
@@ -173,8 +179,9 @@ TEST_F(Installer, UnwritableDesktopKeyStillRecordsSystemIniAndSucceeds) {
     } restore{key, saved.data(), everyone};
 
     HKEY probe = nullptr;
-    ASSERT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_ALL_ACCESS, &probe),
-              ERROR_SUCCESS)
+    ASSERT_NE(
+        RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_ALL_ACCESS, &probe),
+        ERROR_SUCCESS)
         << "the key still opens for writing";
 
     std::wstring distribution = MakeDistributionFile(L"Movie.exe", MovieBytes(2048));
@@ -211,13 +218,16 @@ TEST_P(InstallerCancelled, LeavesTheMachineUntouched) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, InstallerCancelled,
     ::testing::Values(
-        CancelWay{"CancelButtonClicked", [](HWND window) { ClickAtCentre(FindChild(window, L"Button", L"취소")); }},
+        CancelWay{"CancelButtonClicked",
+                  [](HWND window) { ClickAtCentre(FindChild(window, L"Button", L"취소")); }},
         CancelWay{"Escape", [](HWND) { PressKey(VK_ESCAPE); }},
         // The close box sends the close command; Alt+F4 gives the same command from the keyboard.
-        CancelWay{"CloseBox", [](HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        CancelWay{"CloseBox",
+                  [](HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }},
         CancelWay{"AltF4", [](HWND) { PressKeyWithAlt(VK_F4); }},
         // Enter presses the focused button, not the default one.
-        CancelWay{"TabToCancelThenEnter", [](HWND) {
+        CancelWay{"TabToCancelThenEnter",
+                  [](HWND) {
                       PressKey(VK_TAB);
                       Sleep(200);
                       PressKey(VK_RETURN);

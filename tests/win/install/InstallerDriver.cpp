@@ -79,12 +79,15 @@ void WriteFileBytes(const std::wstring& path, const std::vector<std::uint8_t>& b
 
 std::vector<std::uint8_t> MovieBytes(std::size_t size) {
     std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 131 + i / 256 + 7);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 131 + i / 256 + 7);
     return bytes;
 }
 
-std::wstring MakeDistributionFile(const std::wstring& fileName, const std::vector<std::uint8_t>& movie) {
-    std::vector<std::uint8_t> bytes = ReadFileBytes(std::wstring(TSS_WIN_BINARY_DIR) + L"\\install\\Install.exe");
+std::wstring MakeDistributionFile(const std::wstring& fileName,
+                                  const std::vector<std::uint8_t>& movie) {
+    std::vector<std::uint8_t> bytes =
+        ReadFileBytes(std::wstring(TSS_WIN_BINARY_DIR) + L"\\install\\Install.exe");
     std::vector<std::uint8_t> runtime =
         ReadFileBytes(std::wstring(TSS_WIN_BINARY_DIR) + L"\\SaverStub\\SaverStub.exe");
     bytes.insert(bytes.end(), runtime.begin(), runtime.end());
@@ -96,7 +99,8 @@ std::wstring MakeDistributionFile(const std::wstring& fileName, const std::vecto
 
 std::wstring CopyInstallerAlone(const std::wstring& fileName) {
     std::wstring path = TestFilesFolder() + L"\\" + fileName;
-    WriteFileBytes(path, ReadFileBytes(std::wstring(TSS_WIN_BINARY_DIR) + L"\\install\\Install.exe"));
+    WriteFileBytes(path,
+                   ReadFileBytes(std::wstring(TSS_WIN_BINARY_DIR) + L"\\install\\Install.exe"));
     return path;
 }
 
@@ -120,8 +124,8 @@ std::vector<std::wstring> WindowsDirectoryEntries(const std::wstring& prefix) {
     if (search == INVALID_HANDLE_VALUE) return names;
     do {
         std::wstring name = found.cFileName;
-        if (CompareStringOrdinal(name.c_str(), int(std::min(name.size(), prefix.size())), prefix.c_str(),
-                                 int(prefix.size()), TRUE) == CSTR_EQUAL)
+        if (CompareStringOrdinal(name.c_str(), int(std::min(name.size(), prefix.size())),
+                                 prefix.c_str(), int(prefix.size()), TRUE) == CSTR_EQUAL)
             names.push_back(name);
     } while (FindNextFileW(search, &found));
     FindClose(search);
@@ -144,23 +148,25 @@ std::optional<std::wstring> SystemIniScreenSaver() {
 std::optional<std::wstring> RegistryScreenSaver() {
     wchar_t buffer[1024] = {};
     DWORD size = sizeof buffer;
-    if (RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, L"SCRNSAVE.EXE", RRF_RT_REG_SZ, nullptr, buffer, &size) !=
-        ERROR_SUCCESS)
+    if (RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, L"SCRNSAVE.EXE", RRF_RT_REG_SZ, nullptr,
+                     buffer, &size) != ERROR_SUCCESS)
         return std::nullopt;
     return std::wstring(buffer);
 }
 
 void SetSystemIniScreenSaver(const std::optional<std::wstring>& value) {
-    WritePrivateProfileStringW(L"boot", L"SCRNSAVE.EXE", value ? value->c_str() : nullptr, L"system.ini");
+    WritePrivateProfileStringW(L"boot", L"SCRNSAVE.EXE", value ? value->c_str() : nullptr,
+                               L"system.ini");
 }
 
 void SetRegistryScreenSaver(const std::optional<std::wstring>& value) {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
         throw std::runtime_error("cannot open the desktop key");
     if (value)
-        RegSetValueExW(key, L"SCRNSAVE.EXE", 0, REG_SZ, reinterpret_cast<const BYTE*>(value->c_str()),
+        RegSetValueExW(key, L"SCRNSAVE.EXE", 0, REG_SZ,
+                       reinterpret_cast<const BYTE*>(value->c_str()),
                        DWORD((value->size() + 1) * sizeof(wchar_t)));
     else
         RegDeleteValueW(key, L"SCRNSAVE.EXE");
@@ -181,8 +187,8 @@ Installer::Installer(const std::wstring& path) {
     std::wstring commandLine = L"\"" + path + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process_))
+    if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process_))
         throw std::runtime_error("cannot start the installer");
 }
 
@@ -195,7 +201,9 @@ Installer::~Installer() {
     CloseHandle(process_.hThread);
 }
 
-bool Installer::Running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+bool Installer::Running() const {
+    return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+}
 
 bool Installer::WaitForExit(DWORD timeoutMs) {
     return WaitUntil([this] { return !Running(); }, timeoutMs);
@@ -209,7 +217,9 @@ DWORD Installer::ExitCode() const {
 
 HWND Installer::WaitUntilReady(DWORD timeoutMs) {
     HWND window = nullptr;
-    if (!WaitUntil([&] { return (window = FindTopLevel(process_.dwProcessId, nullptr)) != nullptr; }, timeoutMs))
+    if (!WaitUntil(
+            [&] { return (window = FindTopLevel(process_.dwProcessId, nullptr)) != nullptr; },
+            timeoutMs))
         return nullptr;
     if (!WaitUntil([&] { return GetForegroundWindow() == window; }, timeoutMs)) return nullptr;
     Sleep(200);  // the focus goes to the first button when the activation is handled
@@ -218,7 +228,8 @@ HWND Installer::WaitUntilReady(DWORD timeoutMs) {
 
 HWND Installer::WaitForMessageBox(DWORD timeoutMs) {
     HWND box = nullptr;
-    if (!WaitUntil([&] { return (box = FindTopLevel(process_.dwProcessId, L"#32770")) != nullptr; }, timeoutMs))
+    if (!WaitUntil([&] { return (box = FindTopLevel(process_.dwProcessId, L"#32770")) != nullptr; },
+                   timeoutMs))
         return nullptr;
     if (!WaitUntil([&] { return GetForegroundWindow() == box; }, timeoutMs)) return nullptr;
     Sleep(200);
@@ -232,7 +243,8 @@ std::wstring WindowText(HWND window) {
 }
 
 std::wstring MessageBoxText(HWND box) {
-    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
         wchar_t className[64] = {};
         GetClassNameW(child, className, 64);
         std::wstring text = WindowText(child);
@@ -242,7 +254,8 @@ std::wstring MessageBoxText(HWND box) {
 }
 
 HWND FindChild(HWND parent, const std::wstring& className, const std::wstring& text) {
-    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
         wchar_t name[64] = {};
         GetClassNameW(child, name, 64);
         if (className == name && WindowText(child) == text) return child;
@@ -271,10 +284,12 @@ void ClickAtCentre(HWND window) {
     input.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
     input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     Send(input);
-    WaitUntil([&] {
-        POINT p;
-        return GetCursorPos(&p) && p.x == x && p.y == y;
-    }, 2000);
+    WaitUntil(
+        [&] {
+            POINT p;
+            return GetCursorPos(&p) && p.x == x && p.y == y;
+        },
+        2000);
     input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     Send(input);
     input.mi.dwFlags = MOUSEEVENTF_LEFTUP;

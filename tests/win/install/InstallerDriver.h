@@ -20,7 +20,8 @@ void WriteFileBytes(const std::wstring& path, const std::vector<std::uint8_t>& b
 std::vector<std::uint8_t> MovieBytes(std::size_t size);
 
 // <build>\install-test-files\<fileName>: Install.exe, SaverStub.exe, then the movie.
-std::wstring MakeDistributionFile(const std::wstring& fileName, const std::vector<std::uint8_t>& movie);
+std::wstring MakeDistributionFile(const std::wstring& fileName,
+                                  const std::vector<std::uint8_t>& movie);
 // The built installer alone, copied to <build>\install-test-files\<fileName>.
 std::wstring CopyInstallerAlone(const std::wstring& fileName);
 

@@ -1,8 +1,7 @@
 // The installer's window as the user sees it: caption, size and place,
 // buttons, focus, and its picture on the screen.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <memory>
@@ -68,7 +67,8 @@ std::vector<std::uint32_t> PicturePixels(int& width, int& height) {
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = file.data() + offset + stride * std::size_t(height - 1 - y);
         for (int x = 0; x < width; ++x)
-            pixels.push_back(std::uint32_t(row[x * 3 + 2]) << 16 | row[x * 3 + 1] << 8 | row[x * 3]);
+            pixels.push_back(std::uint32_t(row[x * 3 + 2]) << 16 | row[x * 3 + 1] << 8 |
+                             row[x * 3]);
     }
     return pixels;
 }
