@@ -30,7 +30,7 @@ struct Gradient {
 // colours sampled over ratios 0..255.
 struct GradientRamp {
     std::array<Rgba, 256> colors;
-    std::array<uint32_t, 256> premultiplied;  // the same colours, ready to draw
+    std::array<uint32_t, 256> premultiplied{};  // the same colours, ready to draw (set by build)
     static std::shared_ptr<const GradientRamp> build(const Gradient& g);
 };
 
