@@ -42,9 +42,15 @@ void TSImagePanel::Paint(ui::Canvas& canvas) {
     r.bottom = r.top + h;
     UINT format = DT_EXPANDTABS | DT_VCENTER;
     switch (CaptionAlignment()) {
-        case ui::Alignment::Left: format |= DT_LEFT; break;
-        case ui::Alignment::Right: format |= DT_RIGHT; break;
-        case ui::Alignment::Center: format |= DT_CENTER; break;
+        case ui::Alignment::Left:
+            format |= DT_LEFT;
+            break;
+        case ui::Alignment::Right:
+            format |= DT_RIGHT;
+            break;
+        case ui::Alignment::Center:
+            format |= DT_CENTER;
+            break;
     }
     ::DrawTextW(canvas.Handle(), Caption().c_str(), -1, &r, format);
 }

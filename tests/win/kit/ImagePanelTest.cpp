@@ -48,7 +48,8 @@ protected:
 };
 
 TEST_F(ImagePanelTest, WithoutAPicturePaintsLikeAPlainPanel) {
-    for (ui::Alignment alignment : {ui::Alignment::Left, ui::Alignment::Center, ui::Alignment::Right}) {
+    for (ui::Alignment alignment :
+         {ui::Alignment::Left, ui::Alignment::Center, ui::Alignment::Right}) {
         ui::Panel plain(form_.get());
         kit::TSImagePanel image(form_.get());
         int y = 10;
@@ -218,14 +219,19 @@ TEST_F(ImagePanelTest, CaptionBandIsAsHighAsWAndCentred) {
         for (int y = 0; y < c.height; ++y) {
             if (y >= bandTop && y < bandTop + h) continue;
             for (int x = 0; x < width; ++x)
-                ASSERT_EQ(face[y * width + x], Rgb(kPicture)) << "outside the band at " << x << "," << y;
+                ASSERT_EQ(face[y * width + x], Rgb(kPicture))
+                    << "outside the band at " << x << "," << y;
         }
         switch (c.alignment) {
             case ui::Alignment::Center:
                 EXPECT_LE(std::abs((text.left + text.right) - width), 4);
                 break;
-            case ui::Alignment::Left: EXPECT_LE(text.left, 3); break;
-            case ui::Alignment::Right: EXPECT_GE(text.right, width - 3); break;
+            case ui::Alignment::Left:
+                EXPECT_LE(text.left, 3);
+                break;
+            case ui::Alignment::Right:
+                EXPECT_GE(text.right, width - 3);
+                break;
         }
         UINT align = c.alignment == ui::Alignment::Center  ? DT_CENTER
                      : c.alignment == ui::Alignment::Right ? DT_RIGHT

@@ -143,8 +143,7 @@ std::optional<COLORREF> PictureColor(const ui::Picture& picture) {
     return color;
 }
 
-ShellRecorder::ShellRecorder(std::function<void(const Call&)> onCall)
-    : onCall_(std::move(onCall)) {
+ShellRecorder::ShellRecorder(std::function<void(const Call&)> onCall) : onCall_(std::move(onCall)) {
     kit::ReplaceShellOpen([this](HWND owner, const std::wstring& address) {
         calls_.push_back(Call{owner, address});
         if (onCall_) onCall_(calls_.back());

@@ -70,9 +70,8 @@ protected:
     std::unique_ptr<ui::Panel> panel_;
     std::unique_ptr<Link> link_;
     std::vector<std::wstring> events_;
-    ShellRecorder shell_{[this](const ShellRecorder::Call& call) {
-        events_.push_back(L"open " + call.address);
-    }};
+    ShellRecorder shell_{
+        [this](const ShellRecorder::Call& call) { events_.push_back(L"open " + call.address); }};
 };
 
 using LinkKinds = ::testing::Types<LabelLink, ImageLink>;
@@ -134,8 +133,7 @@ TYPED_TEST(LinkTest, PressMovedOffAndBackThenReleasedOverOpensOnce) {
     this->Away();
     this->Over();
     SendButton(Button::Left, false);
-    EXPECT_EQ(this->events_,
-              (std::vector<std::wstring>{L"click", L"open www.example.org"}));
+    EXPECT_EQ(this->events_, (std::vector<std::wstring>{L"click", L"open www.example.org"}));
 }
 
 TYPED_TEST(LinkTest, RightClickOpensNothing) {
@@ -234,7 +232,8 @@ protected:
 TEST_F(SystemShellTest, ClickHandsTheAddressToTheRegisteredHandler) {
     RecordingScheme scheme;
     std::unique_ptr<kit::TSURLLabel> link;
-    auto form = ShowForm(RECT{150, 120, 550, 420}, [&](HostForm& f) { link = LabelLink::Make(&f); });
+    auto form =
+        ShowForm(RECT{150, 120, 550, 420}, [&](HostForm& f) { link = LabelLink::Make(&f); });
     link->SetURL(L"tsskittest:opened-by-the-label");
     MoveMouseTo(ScreenPointOf(*link, 5, 5));
     SendButton(Button::Left, true);

@@ -77,7 +77,8 @@ TEST_F(PanelTest, LeftDragMovesTheFormWithThePointerUntilTheRelease) {
     EXPECT_EQ(under.x, 50);
     EXPECT_EQ(under.y, 50);
     MoveBy(-45, 12);
-    EXPECT_TRUE(PumpUntil([&] { return FormAt().x == start.x - 15 && FormAt().y == start.y + 32; }));
+    EXPECT_TRUE(
+        PumpUntil([&] { return FormAt().x == start.x - 15 && FormAt().y == start.y + 32; }));
 
     SendButton(Button::Left, false);
     EXPECT_FALSE(panel_->IsDragging());
@@ -91,13 +92,13 @@ TEST_F(PanelTest, LeftDragMovesTheFormWithThePointerUntilTheRelease) {
 TEST_F(PanelTest, WhatStartsAndEndsADrag) {
     struct Case {
         const char* name;
-        bool nested;          // the panel is not directly on the form
+        bool nested;  // the panel is not directly on the form
         bool dragForm;
         Button press;
-        bool clearMidDrag;    // DragForm cleared once the drag has begun
-        bool rightDuring;     // a right press and release during the left drag
-        bool dragging;        // the flag while the button is held
-        bool moves;           // the form follows the pointer
+        bool clearMidDrag;  // DragForm cleared once the drag has begun
+        bool rightDuring;   // a right press and release during the left drag
+        bool dragging;      // the flag while the button is held
+        bool moves;         // the form follows the pointer
     };
     const Case cases[] = {
         {"left press on a panel on the form", false, true, Button::Left, false, false, true, true},
@@ -106,8 +107,8 @@ TEST_F(PanelTest, WhatStartsAndEndsADrag) {
          false, true, false},
         {"right press never drags", false, true, Button::Right, false, false, false, false},
         {"middle press never drags", false, true, Button::Middle, false, false, false, false},
-        {"clearing DragForm mid-drag does not stop it", false, true, Button::Left, true, false, true,
-         true},
+        {"clearing DragForm mid-drag does not stop it", false, true, Button::Left, true, false,
+         true, true},
         {"a right release during a left drag ends it", false, true, Button::Left, false, true,
          false, false},
     };
@@ -126,7 +127,8 @@ TEST_F(PanelTest, WhatStartsAndEndsADrag) {
         EXPECT_EQ(panel_->IsDragging(), c.dragging);
         MoveBy(24, 16);
         if (c.moves) {
-            EXPECT_TRUE(PumpUntil([&] { return FormAt().x == start.x + 24 && FormAt().y == start.y + 16; }));
+            EXPECT_TRUE(PumpUntil(
+                [&] { return FormAt().x == start.x + 24 && FormAt().y == start.y + 16; }));
         } else {
             PumpFor(100);
             EXPECT_EQ(FormAt().x, start.x);

@@ -43,7 +43,7 @@ Step Enable(char shown, bool pressed) { return {Act::Enable, Button::Left, shown
 
 enum Setup : unsigned {
     kLoaded = 0,
-    kDisabled = 1,          // disabled from the start
+    kDisabled = 1,  // disabled from the start
     kDisableOnFirstClick = 2,
     kMadeAfterLoading = 4,  // never loaded from the form: no normal picture
     kRewrittenAfterLoading = 8,
@@ -68,11 +68,16 @@ char Letter(const ui::Picture& picture) {
 
 COLORREF ColorOf(char letter) {
     switch (letter) {
-        case 'N': return kNormal;
-        case 'D': return kDown;
-        case 'E': return kEnter;
-        case 'X': return kRewritten;
-        default: return ui::ColorToRgb(ui::clSilver);  // the form beneath
+        case 'N':
+            return kNormal;
+        case 'D':
+            return kDown;
+        case 'E':
+            return kEnter;
+        case 'X':
+            return kRewritten;
+        default:
+            return ui::ColorToRgb(ui::clSilver);  // the form beneath
     }
 }
 
@@ -92,7 +97,8 @@ protected:
     void Make(ui::WinControl* parent, const std::string& pictures) {
         image_ = std::make_unique<kit::TSURLImage>(parent);
         image_->SetBounds(60, 60, 40, 40);
-        if (pictures.find('N') != std::string::npos) image_->SetPicture(SolidPicture(40, 40, kNormal));
+        if (pictures.find('N') != std::string::npos)
+            image_->SetPicture(SolidPicture(40, 40, kNormal));
         if (pictures.find('D') != std::string::npos)
             image_->SetMouseDownPicture(SolidPicture(40, 40, kDown));
         if (pictures.find('E') != std::string::npos)
@@ -130,11 +136,21 @@ protected:
     void Run(const Step& s) {
         events_.clear();
         switch (s.act) {
-            case Act::Over: MoveMouseTo(ScreenPointOf(*image_, 20, 20)); break;
-            case Act::Away: MoveMouseTo(ScreenPointOf(*form_, 10, 200)); break;
-            case Act::Down: SendButton(s.button, true); break;
-            case Act::Up: SendButton(s.button, false); break;
-            case Act::Enable: image_->SetEnabled(true); break;
+            case Act::Over:
+                MoveMouseTo(ScreenPointOf(*image_, 20, 20));
+                break;
+            case Act::Away:
+                MoveMouseTo(ScreenPointOf(*form_, 10, 200));
+                break;
+            case Act::Down:
+                SendButton(s.button, true);
+                break;
+            case Act::Up:
+                SendButton(s.button, false);
+                break;
+            case Act::Enable:
+                image_->SetEnabled(true);
+                break;
         }
         PumpFor(30);
     }
@@ -142,7 +158,8 @@ protected:
     COLORREF OnScreen(ui::Control& control) {
         RECT r = control.BoundsRect();
         POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        auto pixels = CaptureClient(form_->Handle(), RECT{centre.x, centre.y, centre.x + 1, centre.y + 1});
+        auto pixels =
+            CaptureClient(form_->Handle(), RECT{centre.x, centre.y, centre.x + 1, centre.y + 1});
         return RGB((pixels[0] >> 16) & 0xFF, (pixels[0] >> 8) & 0xFF, pixels[0] & 0xFF);
     }
 
@@ -176,7 +193,9 @@ const bool T = true, F = false;
 
 TEST_F(SpeedImageTest, PictureSwapsFollowThePointerAndTheLeftButton) {
     const std::vector<Case> cases = {
-        {"enter picture only: press, move off, release outside", "E", kLoaded,
+        {"enter picture only: press, move off, release outside",
+         "E",
+         kLoaded,
          {
              Over('E', F, {"enter(-)"}),
              Down(L, 'E', T, {"down L(E)"}),
@@ -185,34 +204,44 @@ TEST_F(SpeedImageTest, PictureSwapsFollowThePointerAndTheLeftButton) {
              Over('E', F, {"enter(E)"}),
              Away('-', F, {"leave(E)"}),
          }},
-        {"down picture: press, move off, release outside", "NDE", kLoaded,
+        {"down picture: press, move off, release outside",
+         "NDE",
+         kLoaded,
          {
              Over('E', F, {"enter(N)"}),
              Down(L, 'D', T, {"down L(E)"}),
              Away('D', T, {"leave(D)"}),
              Up(L, 'N', F, {"up L(D)"}),
          }},
-        {"down picture without enter picture: press, move off, release outside", "ND", kLoaded,
+        {"down picture without enter picture: press, move off, release outside",
+         "ND",
+         kLoaded,
          {
              Over('N', F, {"enter(N)"}),
              Down(L, 'D', T, {"down L(N)"}),
              Away('D', T, {"leave(D)"}),
              Up(L, 'N', F, {"up L(D)"}),
          }},
-        {"down picture: press and release over", "NDE", kLoaded,
+        {"down picture: press and release over",
+         "NDE",
+         kLoaded,
          {
              Over('E', F, {"enter(N)"}),
              Down(L, 'D', T, {"down L(E)"}),
              Up(L, 'E', F, {"click(D)", "up L(D)"}),
              Away('N', F, {"leave(E)"}),
          }},
-        {"down picture without enter picture: press and release over", "ND", kLoaded,
+        {"down picture without enter picture: press and release over",
+         "ND",
+         kLoaded,
          {
              Over('N', F, {"enter(N)"}),
              Down(L, 'D', T, {"down L(N)"}),
              Up(L, 'N', F, {"click(D)", "up L(D)"}),
          }},
-        {"right and middle buttons swap nothing and leave the pressed flag", "NDE", kLoaded,
+        {"right and middle buttons swap nothing and leave the pressed flag",
+         "NDE",
+         kLoaded,
          {
              Over('E', F, {"enter(N)"}),
              Down(R, 'E', F, {"down R(E)"}),
@@ -225,7 +254,8 @@ TEST_F(SpeedImageTest, PictureSwapsFollowThePointerAndTheLeftButton) {
              Away('D', T, {"leave(D)"}),
              Up(L, 'N', F, {"up L(D)"}),
          }},
-        {"disabled: no swap, but enter and leave fire and the inside flag follows", "NDE",
+        {"disabled: no swap, but enter and leave fire and the inside flag follows",
+         "NDE",
          kDisabled,
          {
              Over('N', F, {"enter(N)"}),
@@ -233,7 +263,9 @@ TEST_F(SpeedImageTest, PictureSwapsFollowThePointerAndTheLeftButton) {
              Up(L, 'N', F, {}),
              Away('N', F, {"leave(N)"}),
          }},
-        {"the pressed flag outlives a disabling in OnClick", "NDE", kDisableOnFirstClick,
+        {"the pressed flag outlives a disabling in OnClick",
+         "NDE",
+         kDisableOnFirstClick,
          {
              Over('E', F, {"enter(N)"}),
              Down(L, 'D', T, {"down L(E)"}),
@@ -245,12 +277,15 @@ TEST_F(SpeedImageTest, PictureSwapsFollowThePointerAndTheLeftButton) {
              Up(L, 'E', F, {"click(D)", "up L(D)"}),
              Away('N', F, {"leave(E)"}),
          }},
-        {"made in code and never loaded: the first leave blanks it", "NE", kMadeAfterLoading,
+        {"made in code and never loaded: the first leave blanks it",
+         "NE",
+         kMadeAfterLoading,
          {
              Over('E', F, {"enter(N)"}),
              Away('-', F, {"leave(E)"}),
          }},
-        {"a picture written after loading is not the normal picture", "NE",
+        {"a picture written after loading is not the normal picture",
+         "NE",
          kRewrittenAfterLoading,
          {
              Over('E', F, {"enter(X)"}),
@@ -306,7 +341,8 @@ TEST_F(SpeedImageTest, StartAndStopButtonsOverAPlainImage) {
 // The link image opens its address while the pressed picture is still shown.
 TEST_F(SpeedImageTest, LinkImageOpensWhileThePressedPictureIsShown) {
     char shownAtOpen = '?';
-    ShellRecorder shell([&](const ShellRecorder::Call&) { shownAtOpen = Letter(image_->GetPicture()); });
+    ShellRecorder shell(
+        [&](const ShellRecorder::Call&) { shownAtOpen = Letter(image_->GetPicture()); });
     Build({"", "NDE", kLoaded, {}});
     image_->SetURL(L"www.example.org");
     Run(Over('E', F, {}));

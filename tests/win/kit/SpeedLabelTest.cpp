@@ -84,8 +84,9 @@ protected:
             label_->OnMouseLeave = [log](ui::Component&) { log("leave"); };
             label_->OnMouseDown = [log](ui::Component&, ui::MouseButton b, ui::ShiftState, int,
                                         int) { log(std::string("down ") + ButtonName(b)); };
-            label_->OnMouseUp = [log](ui::Component&, ui::MouseButton b, ui::ShiftState, int,
-                                      int) { log(std::string("up ") + ButtonName(b)); };
+            label_->OnMouseUp = [log](ui::Component&, ui::MouseButton b, ui::ShiftState, int, int) {
+                log(std::string("up ") + ButtonName(b));
+            };
             label_->OnClick = [log](ui::Component&) { log("click"); };
         });
         // The form owns the label through its control list; keep it alive with the form.
@@ -98,11 +99,21 @@ protected:
             case Act::Over:
                 MoveMouseTo(ScreenPointOf(*label_, label_->Width() / 2, label_->Height() / 2));
                 break;
-            case Act::Away: MoveMouseTo(ScreenPointOf(*form_, 10, 250)); break;
-            case Act::Down: SendButton(s.button, true); break;
-            case Act::Up: SendButton(s.button, false); break;
-            case Act::SetNormal: label_->SetNormalColor(s.written); break;
-            case Act::SetEnter: label_->SetMouseEnterColor(s.written); break;
+            case Act::Away:
+                MoveMouseTo(ScreenPointOf(*form_, 10, 250));
+                break;
+            case Act::Down:
+                SendButton(s.button, true);
+                break;
+            case Act::Up:
+                SendButton(s.button, false);
+                break;
+            case Act::SetNormal:
+                label_->SetNormalColor(s.written);
+                break;
+            case Act::SetEnter:
+                label_->SetMouseEnterColor(s.written);
+                break;
         }
         PumpFor(30);
     }
@@ -156,7 +167,8 @@ const Button L = Button::Left, R = Button::Right, M = Button::Middle;
 const bool T = true, F = false;
 
 TEST_F(SpeedLabelTest, FourStatesShowTheirColourAfterEachTransition) {
-    Check({"four states", true,
+    Check({"four states",
+           true,
            {
                Over(kEnter, F, {"enter(E)"}),
                Down(L, kDown, T, T, {"down L(D)"}),
@@ -175,7 +187,8 @@ TEST_F(SpeedLabelTest, FourStatesShowTheirColourAfterEachTransition) {
 TEST_F(SpeedLabelTest, RightAndMiddleButtonsFireTheirEventsAndChangeNothing) {
     for (Button b : {R, M}) {
         std::string n = b == R ? "R" : "M";
-        Check({b == R ? "right" : "middle", true,
+        Check({b == R ? "right" : "middle",
+               true,
                {
                    Over(kEnter, F, {"enter(E)"}),
                    Down(b, kEnter, F, T, {"down " + n + "(E)"}),
@@ -193,7 +206,8 @@ TEST_F(SpeedLabelTest, RightAndMiddleButtonsFireTheirEventsAndChangeNothing) {
 }
 
 TEST_F(SpeedLabelTest, DisabledLabelRecoloursOnEnterAndLeaveButNoPressReachesIt) {
-    Check({"disabled", false,
+    Check({"disabled",
+           false,
            {
                Over(kEnter, F, {"enter(E)"}),
                Down(L, kEnter, F, T, {}),
