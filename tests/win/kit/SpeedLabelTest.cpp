@@ -3,6 +3,7 @@
 // flags, and the events with the colour their handlers saw.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,7 @@ protected:
 
     void Build(bool enabled) {
         form_ = ShowForm(RECT{200, 150, 600, 450}, [&](HostForm& f) {
-            label_ = new kit::TSSpeedLabel(&f);
+            label_ = std::make_unique<kit::TSSpeedLabel>(&f);
             ui::Font font;
             font.name = L"Tahoma";
             font.height = -28;
@@ -89,8 +90,6 @@ protected:
             };
             label_->OnClick = [log](ui::Component&) { log("click"); };
         });
-        // The form owns the label through its control list; keep it alive with the form.
-        owned_.reset(label_);
     }
 
     void Run(const Step& s) {
@@ -144,8 +143,7 @@ protected:
     }
 
     ui::FormPtr<HostForm> form_{nullptr, &ui::Form::Free<HostForm>};
-    kit::TSSpeedLabel* label_ = nullptr;
-    std::unique_ptr<kit::TSSpeedLabel> owned_;
+    std::unique_ptr<kit::TSSpeedLabel> label_;
     std::vector<std::string> events_;
 };
 
