@@ -21,7 +21,8 @@ inline bool sortsBefore(const Cell& a, const Cell& b) {
 
 }  // namespace
 
-void CellBuffer::reset(int width, int height, uint32_t styleCount) {
+void CellBuffer::reset(int width, int height, uint32_t styleCount, bool aliased) {
+    aliased_ = aliased;
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     styleCount_ = styleCount;
@@ -67,7 +68,7 @@ void CellBuffer::addEdge(const Edge& e) {
         addLine(x0, y0, x2, y2);
         return;
     }
-    if (xMin >= 0 && yMin >= 0 && xMax <= width_ && yMax <= height_) {
+    if (!aliased_ && xMin >= 0 && yMin >= 0 && xMax <= width_ && yMax <= height_) {
         // Wholly inside: chords go straight to fixed point, unclipped.
         rowMin_ = std::min(rowMin_, int(yMin));
         rowMax_ = std::max(rowMax_, std::min(int(yMax), height_ - 1));
@@ -119,6 +120,10 @@ void CellBuffer::addLine(double x0, double y0, double x1, double y1) {
 }
 
 void CellBuffer::addClippedLine(double x0, double y0, double x1, double y1) {
+    if (aliased_) {
+        aliasedLine(x0, y0, x1, y1);
+        return;
+    }
     // Coordinates are clipped to the target here, so rounding by truncation
     // of a non-negative value is safe.
     auto fx = [](double v) { return int32_t(std::max(v, 0.0) * kOne + 0.5); };
@@ -129,6 +134,30 @@ void CellBuffer::addClippedLine(double x0, double y0, double x1, double y1) {
     rowMin_ = std::min(rowMin_, std::min(ya, yb) >> kShift);
     rowMax_ = std::max(rowMax_, (std::max(ya, yb) - 1) >> kShift);
     fixedLine(xa, ya, xb, yb);
+}
+
+// The rows whose centres the line crosses, half-open at its lower end so that
+// edges meeting at a point count it once; in each, a full-height cell at the
+// first column whose centre is not left of the crossing.
+void CellBuffer::aliasedLine(double x0, double y0, double x1, double y1) {
+    const int32_t cover = y1 > y0 ? kOne : -kOne;
+    if (y0 > y1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    int first = std::max(int(std::ceil(y0 - 0.5)), 0);
+    int last = std::min(int(std::ceil(y1 - 0.5)) - 1, height_ - 1);
+    if (first > last) return;
+    rowMin_ = std::min(rowMin_, first);
+    rowMax_ = std::max(rowMax_, last);
+    const double slope = (x1 - x0) / (y1 - y0);
+    for (int y = first; y <= last; ++y) {
+        double x = x0 + slope * (y + 0.5 - y0);
+        double column = std::ceil(x - 0.5);
+        if (column >= width_) continue;  // no pixel centre of the row lies right of it
+        setCell(int32_t(std::max(column, 0.0)), y);
+        add(cover, 0);
+    }
 }
 
 // Walks the rows the line crosses, handing each row's piece to rowLine. Row
@@ -153,7 +182,7 @@ void CellBuffer::fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     }
     const int32_t incr = dy > 0 ? 1 : -1;
     const int32_t enter = dy > 0 ? 0 : kOne;  // where a piece starts in its row
-    const int32_t leave = kOne - enter;        // and where it ends
+    const int32_t leave = kOne - enter;       // and where it ends
     if (dx == 0) {
         // Vertical: one cell per row, all at the same x.
         int32_t ex = x1 >> kShift, twoFx = (x1 & kMask) * 2;

@@ -21,8 +21,10 @@ struct Cell {
 class CellBuffer {
 public:
     // Starts a draw into a width x height target; styles above `styleCount`
-    // are treated as "no fill".
-    void reset(int width, int height, uint32_t styleCount);
+    // are treated as "no fill". Aliased draws sample each pixel at its centre
+    // alone: every edge becomes one full-height cell per row, at the first
+    // column whose centre lies on or right of the edge.
+    void reset(int width, int height, uint32_t styleCount, bool aliased = false);
 
     // Adds one edge (line or quadratic curve, device pixels) with its two
     // fill styles. Parts outside the target are clipped; non-finite edges are
@@ -50,6 +52,7 @@ private:
 
     void addLine(double x0, double y0, double x1, double y1);
     void addClippedLine(double x0, double y0, double x1, double y1);
+    void aliasedLine(double x0, double y0, double x1, double y1);
     void fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2, int64_t ySlope);
 
@@ -72,6 +75,7 @@ private:
 
     int width_ = 0, height_ = 0;
     uint32_t styleCount_ = 0;
+    bool aliased_ = false;
     uint32_t style0_ = 0, style1_ = 0;  // styles of the edge being added
     int32_t curX_ = 0, curY_ = 0, curCover_ = 0, curArea_ = 0;
     int rowMin_ = 0, rowMax_ = -1;

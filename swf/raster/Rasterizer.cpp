@@ -155,15 +155,16 @@ const uint8_t* clipRow(const Mask* clip, int y) {
 
 }  // namespace
 
-void Rasterizer::buildCells(int width, int height, uint32_t styleCount, std::span<const Edge> edges) {
-    cells_.reset(width, height, styleCount);
+void Rasterizer::buildCells(int width, int height, uint32_t styleCount, std::span<const Edge> edges,
+                            FillRule rule) {
+    cells_.reset(width, height, styleCount, !antialias_);
     for (const Edge& e : edges) cells_.addEdge(e);
     cells_.finish();
-    sweep_.reset(styleCount);
+    sweep_.reset(styleCount, rule);
 }
 
 void Rasterizer::fill(const Surface& target, std::span<const Edge> edges,
-                      std::span<const Paint> paints, const Mask* clip) {
+                      std::span<const Paint> paints, const Mask* clip, FillRule rule) {
     if (!target.pixels || target.width <= 0 || target.height <= 0 || paints.empty()) return;
     int width = target.width, height = target.height;
     if (clip) {
@@ -173,7 +174,7 @@ void Rasterizer::fill(const Surface& target, std::span<const Edge> edges,
         if (width <= 0 || height <= 0) return;
     }
     uint32_t styleCount = uint32_t(std::min<size_t>(paints.size(), 65535));
-    buildCells(width, height, styleCount, edges);
+    buildCells(width, height, styleCount, edges, rule);
     shader_.prepare(paints.first(styleCount));
     FillSink sink(shader_, colors_, sums_, scratch_, width);
     const uint32_t single = cells_.singleStyle();
@@ -199,7 +200,7 @@ void Rasterizer::fill(const Surface& target, std::span<const Edge> edges,
 }
 
 void Rasterizer::fillMask(uint8_t* mask, int width, int height, int stride,
-                          std::span<const Edge> edges, const Mask* clip) {
+                          std::span<const Edge> edges, const Mask* clip, FillRule rule) {
     if (!mask || width <= 0 || height <= 0) return;
     if (clip) {
         if (!clip->coverage) return;
@@ -209,8 +210,9 @@ void Rasterizer::fillMask(uint8_t* mask, int width, int height, int stride,
     }
     // Every style index an edge can name counts as a fill here.
     uint32_t styleCount = 0;
-    for (const Edge& e : edges) styleCount = std::max<uint32_t>(styleCount, std::max(e.fill0, e.fill1));
-    buildCells(width, height, styleCount, edges);
+    for (const Edge& e : edges)
+        styleCount = std::max<uint32_t>(styleCount, std::max(e.fill0, e.fill1));
+    buildCells(width, height, styleCount, edges, rule);
     const uint32_t single = cells_.singleStyle();
     MaskSink sink;
     for (int i = 0; i < cells_.rowCount(); ++i) {

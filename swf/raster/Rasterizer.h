@@ -8,6 +8,7 @@
 
 #include "../Geometry.h"
 #include "CellBuffer.h"
+#include "FillRule.h"
 #include "Paint.h"
 #include "PaintShader.h"
 #include "ScanlineSweep.h"
@@ -44,10 +45,16 @@ using Polyline = std::vector<StrokeSegment>;
 
 class Rasterizer {
 public:
-    // Fills the edges into `target`, source-over. `paints[i - 1]` is fill i.
-    // With `clip`, coverage is multiplied by the mask.
+    // Anti-aliased edges (the default), or every pixel wholly in or out by
+    // its centre, for fills, strokes and masks alike.
+    void setAntialiasing(bool on) { antialias_ = on; }
+    bool antialiasing() const { return antialias_; }
+
+    // Fills the edges into `target`, source-over. `paints[i - 1]` is fill i;
+    // each fill follows `rule` on its own. With `clip`, coverage is
+    // multiplied by the mask.
     void fill(const Surface& target, std::span<const Edge> edges, std::span<const Paint> paints,
-              const Mask* clip = nullptr);
+              const Mask* clip = nullptr, FillRule rule = FillRule::NonZero);
 
     // Turns strokes into fill edges (all with fill0 = `paintIndex`), to be
     // passed to fill() with a paint list that has that index.
@@ -57,10 +64,13 @@ public:
     // Draws coverage only, into an 8-bit mask (for clip layers): every pixel
     // inside any fill of the edges gets its coverage added (saturating).
     void fillMask(uint8_t* mask, int width, int height, int stride, std::span<const Edge> edges,
-                  const Mask* clip = nullptr);
+                  const Mask* clip = nullptr, FillRule rule = FillRule::NonZero);
 
 private:
-    void buildCells(int width, int height, uint32_t styleCount, std::span<const Edge> edges);
+    void buildCells(int width, int height, uint32_t styleCount, std::span<const Edge> edges,
+                    FillRule rule);
+
+    bool antialias_ = true;
 
     // Scratch memory kept between calls so that a frame allocates nothing.
     std::vector<uint8_t> scratch_;

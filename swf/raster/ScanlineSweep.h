@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CellBuffer.h"
+#include "FillRule.h"
 
 namespace swf {
 
@@ -23,7 +24,8 @@ struct StyleCoverage {
 
 class ScanlineSweep {
 public:
-    void reset(uint32_t styleCount) {
+    void reset(uint32_t styleCount, FillRule rule = FillRule::NonZero) {
+        evenOdd_ = rule == FillRule::EvenOdd;
         if (cover_.size() < styleCount + 1) {
             cover_.assign(styleCount + 1, 0);
             active_.assign(styleCount + 1, 0);
@@ -48,8 +50,8 @@ public:
                 area += c->area;
                 ++c;
             } while (c != end && c->x == x);
-            int32_t v = cover * 512 - area;
-            uint32_t alpha = std::min<uint32_t>(255, (uint32_t(v < 0 ? -v : v) + 256) >> 9);
+            uint32_t alpha =
+                std::min<uint32_t>(255, (areaCoverage(int64_t(cover) * 512 - area) + 256) >> 9);
             if (alpha) {
                 if (runLen && runX + runLen != x) {
                     sink.run(style, runX, runLen, alphas);
@@ -59,12 +61,12 @@ public:
                 alphas[runLen++] = uint8_t(alpha);
             }
             int next = c != end ? std::min(c->x, width) : width;
-            if (next > x + 1 && cover != 0) {
+            uint32_t a = next > x + 1 ? std::min<uint32_t>(windingCoverage(cover), 255) : 0;
+            if (a) {
                 if (runLen) {
                     sink.run(style, runX, runLen, alphas);
                     runLen = 0;
                 }
-                uint32_t a = uint32_t(std::min(std::abs(cover), 255));
                 sink.span(style, x + 1, next - x - 1, uint8_t(a));
             }
         }
@@ -109,7 +111,7 @@ public:
                 int64_t v = int64_t(cover_[s]) * 512;
                 for (const GroupEntry& g : group_)
                     if (g.style == s) v -= g.area;
-                uint64_t a = uint64_t(v < 0 ? -v : v);
+                uint64_t a = areaCoverage(v);
                 if (a) found_.push_back({s, uint32_t(std::min<uint64_t>(a, 131072))});
             }
             if (found_.size() == 1) {
@@ -140,7 +142,8 @@ public:
                         continue;
                     }
                     activeList_[keep++] = s;
-                    found_.push_back({s, uint32_t(std::min(std::abs(v), 256)) << 8});
+                    uint32_t a = std::min<uint32_t>(windingCoverage(v), 256);
+                    if (a) found_.push_back({s, a << 8});
                 }
                 activeList_.resize(keep);
                 if (found_.size() == 1) {
@@ -162,6 +165,22 @@ public:
     }
 
 private:
+    // A pixel's coverage from its signed area (131072 = one full winding).
+    uint64_t areaCoverage(int64_t v) const {
+        uint64_t a = uint64_t(v < 0 ? -v : v);
+        if (!evenOdd_) return a;
+        a &= 2 * 131072 - 1;  // odd windings fill, even ones leave empty
+        return a > 131072 ? 2 * 131072 - a : a;
+    }
+    // Coverage of whole pixels from the winding alone (256 = one winding).
+    uint32_t windingCoverage(int32_t cover) const {
+        uint32_t a = uint32_t(cover < 0 ? -cover : cover);
+        if (!evenOdd_) return a;
+        a &= 511;
+        return a > 256 ? 512 - a : a;
+    }
+
+    bool evenOdd_ = false;
     struct GroupEntry {
         uint32_t style;
         int32_t area;
