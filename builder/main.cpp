@@ -1,34 +1,15 @@
-// Program entry of the builder. The window is a placeholder until its forms land.
+// Program entry of the builder: the main window, until it closes. No command
+// line is read.
 #include <windows.h>
 
-namespace {
+#include "builder/frmMain.h"
+#include "ui/Application.h"
 
-LRESULT CALLBACK placeholderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-}  // namespace
-
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = placeholderProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = L"TBuilderPlaceholder";
-    RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(0, L"TBuilderPlaceholder", L"TamberScreenSaver", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, 400, 300, nullptr, nullptr, instance, nullptr);
-    ShowWindow(window, show);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    ui::Application& app = ui::Application::Instance();
+    app.Initialize();
+    app.SetTitle(L"Tamber Screen Saver");
+    app.CreateForm<TMainForm>();
+    app.Run();
     return 0;
 }
