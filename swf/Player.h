@@ -28,6 +28,10 @@ struct MovieInfo {
 
 enum class ScaleMode : uint8_t { ShowAll = 0, NoBorder = 1, ExactFit = 2, NoScale = 3 };
 
+// How carefully frames are drawn. Low draws aliased edges (each pixel wholly
+// in or out) and unsmoothed bitmaps; the others anti-alias.
+enum class Quality : uint8_t { Low, Medium, High, Best };
+
 // Reads a whole movie file. Throws swf::Error when the bytes are not a movie
 // the engine can read (bad signature, LZMA, truncated header, ...).
 std::shared_ptr<const Movie> loadMovie(std::span<const uint8_t> bytes,
@@ -58,6 +62,10 @@ public:
     // the movie's own colour when set (alpha 0 = use the movie's).
     void render(const Surface& target, ScaleMode mode = ScaleMode::ShowAll,
                 std::optional<Rgba> background = std::nullopt);
+
+    // High unless set.
+    void setQuality(Quality quality);
+    Quality quality() const;
 
     const MovieInfo& info() const;
 

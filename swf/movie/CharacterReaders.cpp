@@ -35,9 +35,10 @@ std::shared_ptr<ShapeCharacter> readShape(std::span<const uint8_t> body, int ver
     auto shape = std::make_shared<ShapeCharacter>();
     shape->id = in.u16();
     shape->bounds = readRect(in);
+    bool nonZeroWinding = false;
     if (version >= 4) {
         readRect(in);  // edge bounds
-        in.u8();       // scaling-stroke flags
+        nonZeroWinding = in.u8() & 0x04;  // beside the scaling-stroke flags
     }
     std::vector<StyleGroup> groups(1);
     groups[0].fills = readFillStyles(in, version, bitmaps);
@@ -64,6 +65,7 @@ std::shared_ptr<ShapeCharacter> readShape(std::span<const uint8_t> body, int ver
     for (const StyleGroup& g : groups) allLines.insert(allLines.end(), g.lines.begin(), g.lines.end());
     shape->drawnBounds = drawnBounds(records, allLines);
     shape->geometry = buildGeometry(records, std::move(groups));
+    if (nonZeroWinding) shape->geometry.fillRule = FillRule::NonZero;
     return shape;
 }
 

@@ -55,6 +55,9 @@ struct ShapeLayer {
 
 struct ShapeGeometry {
     std::vector<ShapeLayer> layers;
+    // Each fill style covers odd windings only, unless the shape asks for
+    // non-zero winding (DefineShape4's fill winding flag).
+    FillRule fillRule = FillRule::EvenOdd;
 };
 
 // Turns records into layers, one per style group. Indices beyond a group's

@@ -23,7 +23,8 @@ bool invertible(const Transform& t) {
     return t.inverted(unused);
 }
 
-Paint makePaint(const FillStyle& f, const Transform& m, const ColorTransform& cx) {
+Paint makePaint(const FillStyle& f, const Transform& m, const ColorTransform& cx,
+                bool smoothBitmaps) {
     if (f.kind == Paint::Kind::Solid) return solidPaint(f.color, cx);
     Paint p;
     p.kind = f.kind;
@@ -33,7 +34,7 @@ Paint makePaint(const FillStyle& f, const Transform& m, const ColorTransform& cx
         if (!f.image || f.image->empty() || !invertible(p.toDevice)) return solidPaint({0, 0, 0, 0}, {});
         p.image = f.image;
         p.repeat = f.repeat;
-        p.smooth = f.smooth;
+        p.smooth = f.smooth && smoothBitmaps;
         return p;
     }
     if (!f.ramp) return solidPaint({0, 0, 0, 0}, {});
@@ -147,7 +148,8 @@ void Renderer::drawMask(DisplayObject& obj, const Transform& m, uint8_t* mask, c
         for (const ShapeLayer& layer : g.layers) {
             if (layer.edges.empty()) continue;
             transformEdges(layer.edges, m);
-            raster_.fillMask(mask, target_.width, target_.height, target_.width, edges_, clip);
+            raster_.fillMask(mask, target_.width, target_.height, target_.width, edges_, clip,
+                             g.fillRule);
         }
     };
     switch (obj.character->kind) {
@@ -203,9 +205,9 @@ void Renderer::drawGeometry(const ShapeGeometry& g, const Transform& m, const Co
     for (const ShapeLayer& layer : g.layers) {
         if (!layer.edges.empty() && !layer.fills.empty()) {
             paints_.clear();
-            for (const FillStyle& f : layer.fills) paints_.push_back(makePaint(f, m, cx));
+            for (const FillStyle& f : layer.fills) paints_.push_back(makePaint(f, m, cx, smoothBitmaps()));
             transformEdges(layer.edges, m);
-            raster_.fill(target_, edges_, paints_, clip);
+            raster_.fill(target_, edges_, paints_, clip, g.fillRule);
         }
         if (layer.strokes.empty()) continue;
         // Paths of one line style are stroked together, in style order.
@@ -259,7 +261,7 @@ void Renderer::drawStrokes(const ShapeLayer& layer, size_t first, size_t last, c
     else
         edges_.swap(strokeEdges_);
     paints_.clear();
-    paints_.push_back(ls.fill ? makePaint(*ls.fill, m, cx) : solidPaint(ls.color, cx));
+    paints_.push_back(ls.fill ? makePaint(*ls.fill, m, cx, smoothBitmaps()) : solidPaint(ls.color, cx));
     raster_.fill(target_, edges_, paints_, clip);
 }
 
@@ -310,7 +312,7 @@ void Renderer::drawBitmap(const BitmapCharacter& bitmap, const Transform& m,
     f.repeat = false;
     f.smooth = false;
     paints_.clear();
-    paints_.push_back(makePaint(f, m, cx));
+    paints_.push_back(makePaint(f, m, cx, smoothBitmaps()));
     raster_.fill(target_, edges_, paints_, clip);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "../Player.h"
 #include "../raster/Rasterizer.h"
 #include "DisplayObject.h"
 
@@ -18,6 +19,12 @@ public:
     // `stage` maps the movie's twips to target pixels.
     void render(const Movie& movie, DisplayObject& root, const Surface& target,
                 const Transform& stage, Rgba background);
+
+    void setQuality(Quality quality) {
+        quality_ = quality;
+        raster_.setAntialiasing(quality != Quality::Low);
+    }
+    Quality quality() const { return quality_; }
 
 private:
     void drawList(DisplayObject& parent, const Transform& m, const ColorTransform& cx,
@@ -37,6 +44,7 @@ private:
     void drawBitmap(const BitmapCharacter& bitmap, const Transform& m, const ColorTransform& cx,
                     const Mask* clip, uint8_t* mask);
     const ShapeGeometry* geometryOf(DisplayObject& obj);
+    bool smoothBitmaps() const { return quality_ != Quality::Low; }
     // Whether `bounds` (twips) under `m` lies wholly outside the target.
     bool offscreen(const Rect& bounds, const Transform& m) const;
 
@@ -48,6 +56,7 @@ private:
     void giveMask() { --masksUsed_; }
 
     const Movie* movie_ = nullptr;
+    Quality quality_ = Quality::High;
     Surface target_;
     Rasterizer raster_;
     std::vector<Edge> edges_, strokeEdges_;

@@ -70,6 +70,14 @@ ComparisonResult judge(const ImageComparison& c, const swf::RgbaPicture& actual,
     return r;
 }
 
+// The test's quality name; anything unknown draws at the default.
+swf::Quality qualityNamed(const std::string& name) {
+    if (name == "low") return swf::Quality::Low;
+    if (name == "medium") return swf::Quality::Medium;
+    if (name == "best") return swf::Quality::Best;
+    return swf::Quality::High;
+}
+
 TestResult compareAll(const TestPlan& plan, std::shared_ptr<const swf::Movie> movie,
                       const RunSettings& settings) {
     const TestDescription& test = plan.test;
@@ -82,6 +90,7 @@ TestResult compareAll(const TestPlan& plan, std::shared_ptr<const swf::Movie> mo
     TestResult result;
     result.verdict = Verdict::Pass;
     swf::Player player(movie);
+    player.setQuality(qualityNamed(test.quality));
     int frame = 1;
     for (const ImageComparison* c : order) {
         swf::RgbaPicture expected =
