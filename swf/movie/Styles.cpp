@@ -163,8 +163,10 @@ MorphFillStyle readMorphFill(ByteReader& in, const BitmapLookup& bitmaps) {
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
+// Morphed channels and ratios are cut to the integer below, not rounded; the
+// small allowance keeps float error from cutting an exact value one short.
 uint8_t lerp8(uint8_t a, uint8_t b, float t) {
-    return uint8_t(std::clamp(std::lround(lerp(a, b, t)), 0L, 255L));
+    return uint8_t(std::clamp(std::floor(lerp(a, b, t) + 1.0f / 1024), 0.0f, 255.0f));
 }
 
 Rgba lerp(Rgba a, Rgba b, float t) {

@@ -59,6 +59,15 @@ TEST(Morph, ShapeAndColourFollowTheRatio) {
     }
 }
 
+// Interpolated channels are cut, not rounded: two thirds of the way from red
+// to blue is 84 red and 170 blue, where rounding gives 85.
+TEST(Morph, ColourChannelsAreCutToTheIntegerBelow) {
+    auto f = drawMorph(band(0, 2000, kRed), band(0, 2000, kBlue), 1, {43691, 21845, 65535});
+    EXPECT_EQ(f[0].at(50, 50), (swf::Rgba{84, 0, 170, 255}));
+    EXPECT_EQ(f[1].at(50, 50), (swf::Rgba{170, 0, 85, 255}));
+    EXPECT_EQ(f[2].at(50, 50), kBlue);
+}
+
 TEST(Morph, StraightEdgesMorphIntoCurves) {
     auto f = drawMorph(band(200, 1800, kRed), band(200, 1800, kRed, true), 1, {0, 65535});
     EXPECT_EQ(f[0].at(50, 7), kWhite);
