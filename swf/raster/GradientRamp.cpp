@@ -27,18 +27,21 @@ uint8_t lerp8(uint8_t a, uint8_t b, double t) {
 
 std::shared_ptr<const GradientRamp> GradientRamp::build(const Gradient& g) {
     auto ramp = std::make_shared<GradientRamp>();
-    std::vector<GradientStop> stops = g.stops;
-    std::stable_sort(stops.begin(), stops.end(),
-                     [](const GradientStop& a, const GradientStop& b) { return a.ratio < b.ratio; });
+    const std::vector<GradientStop>& stops = g.stops;
     if (stops.empty()) {
         ramp->colors.fill(Rgba{0, 0, 0, 0});
         ramp->premultiplied.fill(0);
         return ramp;
     }
     bool linear = g.interpolation == InterpolationMode::Linear;
-    size_t next = 0;  // first stop with ratio > k
+    // Each entry comes from the first stop, in the order given, whose ratio
+    // is at or after it, and the stop before that one. Stops whose ratios
+    // fall back are not sorted: they only steer the segment that follows
+    // them. Where stops share a ratio, the first of them ends the segment
+    // below and the last starts the one above.
     for (int k = 0; k < 256; ++k) {
-        while (next < stops.size() && stops[next].ratio <= k) ++next;
+        size_t next = 0;
+        while (next < stops.size() && stops[next].ratio < k) ++next;
         Rgba c;
         if (next == 0) {
             c = stops.front().color;
