@@ -245,11 +245,19 @@ std::shared_ptr<ButtonCharacter> readButton(std::span<const uint8_t> body, int v
 
 std::shared_ptr<BitmapCharacter> readBitmap(uint16_t code, std::span<const uint8_t> body,
                                             std::span<const uint8_t> jpegTables,
-                                            const ImageDecoder* decoder) {
+                                            const ImageDecoder* decoder, BitmapBudget& budget) {
     ByteReader in(body);
     auto bitmap = std::make_shared<BitmapCharacter>();
     bitmap->id = in.u16();
     std::span<const uint8_t> data = in.rest();
+    auto bytesOf = [](int64_t width, int64_t height) { return size_t(width * height) * 4; };
+    if (code == tags::DefineBitsLossless || code == tags::DefineBitsLossless2) {
+        // The declared size is known before inflating: refuse without the work.
+        ByteReader header(data);
+        header.u8();  // format
+        int64_t width = header.u16(), height = header.u16();
+        if (bytesOf(width, height) > budget.bytesLeft) throw Error("bitmap memory budget used up");
+    }
     std::optional<Image> image;
     switch (code) {
         case tags::DefineBitsLossless:
@@ -279,6 +287,9 @@ std::shared_ptr<BitmapCharacter> readBitmap(uint16_t code, std::span<const uint8
             break;
     }
     if (!image || image->empty()) throw Error("bitmap cannot be decoded");
+    size_t bytes = bytesOf(image->width, image->height);
+    if (bytes > budget.bytesLeft) throw Error("bitmap memory budget used up");
+    budget.bytesLeft -= bytes;
     bitmap->image = std::make_shared<const Image>(std::move(*image));
     return bitmap;
 }

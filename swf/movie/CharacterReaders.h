@@ -1,6 +1,7 @@
 #pragma once
 // Readers of the definition tags. Each takes a tag's body (id first) and
 // returns the character, or throws swf::Error when the tag is broken.
+#include <cstddef>
 #include <memory>
 #include <span>
 
@@ -9,6 +10,8 @@
 #include "Styles.h"
 
 namespace swf {
+
+class Movie;
 
 // `version` 1-4 for DefineShape..DefineShape4.
 std::shared_ptr<ShapeCharacter> readShape(std::span<const uint8_t> body, int version,
@@ -22,10 +25,27 @@ std::shared_ptr<FontCharacter> readFont(std::span<const uint8_t> body, int versi
 std::shared_ptr<TextCharacter> readText(std::span<const uint8_t> body, int version);
 // `version` 1 or 2 (DefineButton2).
 std::shared_ptr<ButtonCharacter> readButton(std::span<const uint8_t> body, int version);
+// The most decoded bitmap memory one movie holds: every bitmap is decoded
+// while loading, so a movie of many small tags declaring huge pictures would
+// otherwise take gigabytes.
+inline constexpr size_t kMaxBitmapBytesPerMovie = size_t(512) << 20;
+
+// What the movie's decoded bitmaps may still take, in bytes.
+struct BitmapBudget {
+    size_t bytesLeft = kMaxBitmapBytesPerMovie;
+};
+
 // Any bitmap tag by its code; `decoder` may be null (JPEG data is then skipped).
+// A bitmap that does not fit in `budget` is broken (Error); one that fits is
+// taken from it.
 std::shared_ptr<BitmapCharacter> readBitmap(uint16_t code, std::span<const uint8_t> body,
                                             std::span<const uint8_t> jpegTables,
-                                            const ImageDecoder* decoder);
+                                            const ImageDecoder* decoder, BitmapBudget& budget);
 std::shared_ptr<SpriteCharacter> readSprite(std::span<const uint8_t> body);
+
+// loadMovie with a bitmap budget of the caller's (tests use small ones).
+std::shared_ptr<const Movie> loadMovie(std::span<const uint8_t> bytes,
+                                       std::shared_ptr<const ImageDecoder> decoder,
+                                       BitmapBudget bitmapBudget);
 
 }  // namespace swf

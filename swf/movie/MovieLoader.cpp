@@ -37,6 +37,12 @@ void applyButtonCxform(Movie& movie, std::span<const uint8_t> body) {
 
 std::shared_ptr<const Movie> loadMovie(std::span<const uint8_t> bytes,
                                        std::shared_ptr<const ImageDecoder> decoder) {
+    return loadMovie(bytes, std::move(decoder), BitmapBudget{});
+}
+
+std::shared_ptr<const Movie> loadMovie(std::span<const uint8_t> bytes,
+                                       std::shared_ptr<const ImageDecoder> decoder,
+                                       BitmapBudget bitmapBudget) {
     auto movie = std::make_shared<Movie>();
     movie->file = readMovieFile(bytes);
     const MovieHeader& h = movie->file.header;
@@ -95,7 +101,7 @@ std::shared_ptr<const Movie> loadMovie(std::span<const uint8_t> bytes,
                 case tags::DefineBitsJpeg4:
                 case tags::DefineBitsLossless:
                 case tags::DefineBitsLossless2:
-                    define(m, readBitmap(tag.code, tag.body, jpegTables, decoder.get()));
+                    define(m, readBitmap(tag.code, tag.body, jpegTables, decoder.get(), bitmapBudget));
                     break;
                 default:
                     break;  // unknown or not (yet) played: skipped by its length

@@ -6,6 +6,9 @@
 
 #include "EngineFixtures.h"
 #include "swf/Error.h"
+#include "swf/movie/CharacterReaders.h"
+#include "swf/movie/Movie.h"
+#include "swf/native/NativeImageDecoder.h"
 
 using namespace engine_tests;
 using testing_support::ActionBuilder;
@@ -142,6 +145,30 @@ TEST(HostileMovies, HugeBitmapIsTreatedAsBroken) {
     w.placeObject2({.depth = 1, .character = 1});
     w.showFrame();
     EXPECT_EQ(playFew(w.bytes()).at(32, 32), kWhite);
+}
+
+// Every bitmap is decoded while loading, so a movie of small tags that
+// inflate to large pictures stops at its budget: a bitmap that would pass it
+// is left out, and a smaller one after it may still fit.
+TEST(HostileMovies, DecodedBitmapsStayWithinTheMovieBudget) {
+    const int sides[] = {256, 256, 256, 8192, 16, 256};
+    SwfWriter w = stage100();
+    for (uint16_t id = 1; id <= std::size(sides); ++id) {
+        int side = sides[id - 1];
+        // All-zero pixels: a few hundred bytes in the file (the 8192 one is
+        // refused by its declared size, so its data need not be whole).
+        size_t raw = side == 8192 ? 64 : size_t(side) * size_t(side) * 4;
+        w.defineBitsLosslessRaw(id, 2, 5, side, side, std::nullopt, std::vector<uint8_t>(raw, 0));
+    }
+    w.showFrame();
+    std::vector<uint8_t> bytes = w.bytes();
+    ASSERT_LT(bytes.size(), 20'000u);
+    // Room for two 256 x 256 bitmaps and a little more.
+    swf::BitmapBudget budget{size_t(2) * 256 * 256 * 4 + 5000};
+    auto movie = swf::loadMovie(bytes, swf::nativeImageDecoder(), budget);
+    const bool kept[] = {true, true, false, false, true, false};
+    for (uint16_t id = 1; id <= std::size(sides); ++id)
+        EXPECT_EQ(movie->character(id) != nullptr, kept[id - 1]) << "bitmap " << id;
 }
 
 TEST(HostileMovies, HugeFrameCounts) {
