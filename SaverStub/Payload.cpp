@@ -7,6 +7,7 @@
 #include "common/PackageLayout.h"
 #include "ui/Exception.h"
 #include "ui/Handles.h"
+#include "ui/ProgramFile.h"
 
 namespace {
 
@@ -38,18 +39,6 @@ private:
     const std::wstring& name_;
 };
 
-std::wstring ProgramFileName() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
 }  // namespace
 
 std::wstring MakeTempFileName(const std::wstring& extension) {
@@ -70,7 +59,7 @@ std::wstring MakeTempFileName(const std::wstring& extension) {
 void LoadPayload(TMainForm& window) {
     // Read access, no sharing; an open that fails makes every read fail and
     // so leaves the temporary file empty.
-    ui::FileHandle program(CreateFileW(ProgramFileName().c_str(), GENERIC_READ, 0, nullptr,
+    ui::FileHandle program(CreateFileW(ui::ProgramFileName().c_str(), GENERIC_READ, 0, nullptr,
                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER offset;
     offset.QuadPart = static_cast<LONGLONG>(tss::RuntimePayloadOffset);

@@ -61,11 +61,10 @@ void TShockwaveFlash::LoadMovie(int layer, const std::wstring& path) {
     if (layer != 0) return;  // only the base layer is shown
     player_.reset();
     try {
-        movie_ = swf::loadMovie(bytes, decoder_);
-        Restart();
+        player_ = std::make_unique<swf::Player>(swf::loadMovie(bytes, decoder_));
+        player_->setLoop(loop_);
     } catch (const std::exception&) {
-        movie_.reset();  // not a movie the engine can play: an empty stage
-        player_.reset();
+        player_.reset();  // not a movie the engine can play: an empty stage
     }
     if (HandleAllocated()) StartFrameTimer();
     DrawFrame();
@@ -73,18 +72,9 @@ void TShockwaveFlash::LoadMovie(int layer, const std::wstring& path) {
 
 void TShockwaveFlash::Play() {
     if (!player_) return;
-    // A movie that ran to its end without looping plays again from the start.
-    if (!player_->isPlaying() && player_->currentFrame() >= player_->info().frameCount)
-        Restart();
-    else
-        player_->play();
+    player_->play();  // one that ended without looping starts over
     if (HandleAllocated()) StartFrameTimer();
     DrawFrame();
-}
-
-void TShockwaveFlash::Restart() {
-    player_ = std::make_unique<swf::Player>(movie_);
-    player_->setLoop(loop_);
 }
 
 void TShockwaveFlash::Stop() {

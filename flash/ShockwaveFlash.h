@@ -14,7 +14,6 @@
 
 namespace swf {
 class ImageDecoder;
-class Movie;
 class Player;
 }  // namespace swf
 
@@ -67,15 +66,12 @@ protected:
 
 private:
     static ui::WinControl* CheckAvailable(ui::WinControl* owner);
-    // A new player for the loaded movie, on its first frame and playing.
-    void Restart();
     void StartFrameTimer();
     void OnFrameTimer();
     void DrawFrame();
     void ShowMenu(POINT screenPoint);
 
     std::shared_ptr<const swf::ImageDecoder> decoder_;
-    std::shared_ptr<const swf::Movie> movie_;
     std::unique_ptr<swf::Player> player_;
     DibSurface surface_;
     FrameClock clock_;
