@@ -26,6 +26,8 @@ struct PlaceCommand {
     std::optional<uint16_t> ratio;
     std::optional<std::string> name;
     std::optional<uint16_t> clipDepth;
+    std::optional<bool> visible;            // PlaceObject3
+    std::optional<Rgba> opaqueBackground;   // PlaceObject3: filled behind the object's bounds
 };
 
 struct Frame {

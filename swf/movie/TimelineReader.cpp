@@ -5,6 +5,7 @@
 
 #include "../io/ByteReader.h"
 #include "../io/Records.h"
+#include "Filters.h"
 
 namespace swf {
 
@@ -38,7 +39,13 @@ PlaceCommand readPlaceObject23(ByteReader& in, bool three) {
     if (flags & 0x10) p.ratio = in.u16();
     if (flags & 0x20) p.name = in.string();
     if (flags & 0x40) p.clipDepth = in.u16();
-    // Filters, blend mode, bitmap caching and clip actions follow; not drawn yet.
+    if (!three) return p;  // clip actions follow; they are not run
+    // Filters, blend mode and bitmap caching are not drawn yet; what follows them is.
+    if (flags3 & 0x01) skipFilterList(in);
+    if (flags3 & 0x02) in.u8();  // blend mode
+    if (flags3 & 0x04) in.u8();  // cache as bitmap
+    if (flags3 & 0x20) p.visible = in.u8() != 0;
+    if (flags3 & 0x40) p.opaqueBackground = readRgba(in);
     return p;
 }
 

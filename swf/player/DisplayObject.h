@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "../Color.h"
@@ -22,6 +23,8 @@ struct DisplayObject {
     uint16_t ratio = 0;
     std::string name;
     uint16_t clipDepth = 0;  // non-zero: a mask for the depths above it up to this one
+    bool visible = true;
+    std::optional<Rgba> opaqueBackground;  // filled behind the object's bounds
     DisplayObject* parent = nullptr;
     int nesting = 0;  // how deep below the root
 

@@ -114,7 +114,8 @@ void Renderer::drawObject(DisplayObject& obj, const Transform& parentM,
                           const ColorTransform& parentCx, const Mask* clip) {
     Transform m = parentM * obj.matrix;
     ColorTransform cx = parentCx * obj.cxform;
-    if (invisible(cx) || !finite(m) || !obj.character) return;
+    if (!obj.visible || invisible(cx) || !finite(m) || !obj.character) return;
+    if (obj.opaqueBackground) drawOpaqueBackground(obj, m, *obj.opaqueBackground, cx, clip);
     switch (obj.character->kind) {
         case CharacterKind::Shape: {
             const auto* shape = static_cast<const ShapeCharacter*>(obj.character);
@@ -173,6 +174,78 @@ void Renderer::drawMask(DisplayObject& obj, const Transform& m, uint8_t* mask, c
         case CharacterKind::Font:
             break;
     }
+}
+
+bool Renderer::growByBounds(const DisplayObject& obj, const Transform& m, Rect& box,
+                            int nesting) const {
+    if (!obj.character || nesting > 64) return false;
+    Rect local;
+    switch (obj.character->kind) {
+        case CharacterKind::Shape:
+            local = static_cast<const ShapeCharacter*>(obj.character)->bounds;
+            break;
+        case CharacterKind::Morph: {
+            const auto* morph = static_cast<const MorphCharacter*>(obj.character);
+            float t = float(obj.ratio) / 65535.0f;
+            const Rect &a = morph->startBounds, &b = morph->endBounds;
+            local = {a.xMin + (b.xMin - a.xMin) * t, a.yMin + (b.yMin - a.yMin) * t,
+                     a.xMax + (b.xMax - a.xMax) * t, a.yMax + (b.yMax - a.yMax) * t};
+            break;
+        }
+        case CharacterKind::Text:
+            local = static_cast<const TextCharacter*>(obj.character)->bounds;
+            break;
+        case CharacterKind::Bitmap: {
+            const auto& image = static_cast<const BitmapCharacter*>(obj.character)->image;
+            if (!image) return false;
+            local = {0, 0, float(image->width) * 20, float(image->height) * 20};
+            break;
+        }
+        case CharacterKind::Sprite:
+        case CharacterKind::Button: {
+            bool any = false;
+            for (const auto& [depth, child] : obj.children)
+                any |= growByBounds(*child, m * child->matrix, box, nesting + 1);
+            return any;
+        }
+        case CharacterKind::Font:
+            return false;
+    }
+    if (local.empty()) return false;
+    Point corners[4] = {m.apply({local.xMin, local.yMin}), m.apply({local.xMax, local.yMin}),
+                        m.apply({local.xMin, local.yMax}), m.apply({local.xMax, local.yMax})};
+    for (const Point& p : corners) {
+        box.xMin = std::min(box.xMin, p.x);
+        box.xMax = std::max(box.xMax, p.x);
+        box.yMin = std::min(box.yMin, p.y);
+        box.yMax = std::max(box.yMax, p.y);
+    }
+    return true;
+}
+
+void Renderer::drawOpaqueBackground(const DisplayObject& obj, Transform& m, Rgba color,
+                                    const ColorTransform& cx, const Mask* clip) {
+    constexpr float kHuge = 1e30f;
+    Rect box{kHuge, kHuge, -kHuge, -kHuge};
+    if (!growByBounds(obj, m, box)) return;
+    // An object with an opaque background is drawn as a picture of itself
+    // whose corner sits on the nearest whole pixel: the background fills that
+    // picture, and the object moves with it.
+    float x0 = std::floor(box.xMin + 0.5f), y0 = std::floor(box.yMin + 0.5f);
+    float x1 = x0 + std::ceil(box.xMax - box.xMin - 1e-3f);
+    float y1 = y0 + std::ceil(box.yMax - box.yMin - 1e-3f);
+    m = Transform::translate(x0 - box.xMin, y0 - box.yMin) * m;
+    std::vector<Edge> rect = {
+        {{x0, y0}, {}, {x1, y0}, false, 0, 1},
+        {{x1, y0}, {}, {x1, y1}, false, 0, 1},
+        {{x1, y1}, {}, {x0, y1}, false, 0, 1},
+        {{x0, y1}, {}, {x0, y0}, false, 0, 1},
+    };
+    transformEdges(rect, Transform{});
+    color.a = 255;  // opaque, whatever the file says
+    paints_.clear();
+    paints_.push_back(solidPaint(color, cx));
+    raster_.fill(target_, edges_, paints_, clip);
 }
 
 const ShapeGeometry* Renderer::geometryOf(DisplayObject& obj) {

@@ -44,6 +44,12 @@ private:
     void drawBitmap(const BitmapCharacter& bitmap, const Transform& m, const ColorTransform& cx,
                     const Mask* clip, uint8_t* mask);
     const ShapeGeometry* geometryOf(DisplayObject& obj);
+    // Grows `box` (device pixels) by what `obj` draws under `m`; false when it draws nothing.
+    bool growByBounds(const DisplayObject& obj, const Transform& m, Rect& box, int nesting = 0) const;
+    // Fills the object's device bounds moved to the nearest whole pixel, and
+    // moves `m` with them.
+    void drawOpaqueBackground(const DisplayObject& obj, Transform& m, Rgba color,
+                              const ColorTransform& cx, const Mask* clip);
     bool smoothBitmaps() const { return quality_ != Quality::Low; }
     // Whether `bounds` (twips) under `m` lies wholly outside the target.
     bool offscreen(const Rect& bounds, const Transform& m) const;

@@ -79,6 +79,8 @@ void Stage::setProperties(DisplayObject& obj, const PlaceCommand& cmd) {
     if (cmd.ratio) obj.ratio = *cmd.ratio;
     if (cmd.name) obj.name = *cmd.name;
     if (cmd.clipDepth) obj.clipDepth = *cmd.clipDepth;
+    if (cmd.visible) obj.visible = *cmd.visible;
+    if (cmd.opaqueBackground) obj.opaqueBackground = cmd.opaqueBackground;
 }
 
 void Stage::countRemoved(const DisplayObject& obj) {
@@ -112,6 +114,8 @@ void Stage::apply(DisplayObject& clip, const PlaceCommand& cmd) {
         obj->ratio = old.ratio;
         obj->name = old.name;
         obj->clipDepth = old.clipDepth;
+        obj->visible = old.visible;
+        obj->opaqueBackground = old.opaqueBackground;
         countRemoved(old);
     }
     setProperties(*obj, cmd);
@@ -140,6 +144,8 @@ void Stage::rebuild(DisplayObject& clip, int frame) {
                 if (cmd.ratio) p.ratio = cmd.ratio;
                 if (cmd.name) p.name = cmd.name;
                 if (cmd.clipDepth) p.clipDepth = cmd.clipDepth;
+                if (cmd.visible) p.visible = cmd.visible;
+                if (cmd.opaqueBackground) p.opaqueBackground = cmd.opaqueBackground;
             } else if (it == wanted.end() && cmd.character) {
                 wanted[cmd.depth] = Wanted{*cmd.character, cmd};
             }
@@ -169,6 +175,8 @@ void Stage::rebuild(DisplayObject& clip, int frame) {
         obj->ratio = w.props.ratio.value_or(0);
         obj->name = w.props.name.value_or(std::string());
         obj->clipDepth = w.props.clipDepth.value_or(0);
+        obj->visible = w.props.visible.value_or(true);
+        obj->opaqueBackground = w.props.opaqueBackground;
     }
 }
 

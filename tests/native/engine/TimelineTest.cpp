@@ -1,6 +1,8 @@
 // Timelines: frames, looping, play and stop, frame actions, sprites, going back.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "EngineFixtures.h"
 
 using namespace engine_tests;
@@ -133,6 +135,56 @@ TEST(Timeline, PlaceObjectThreeSkipsWhatIsNotDrawnYet) {
     Frame f = draw(*play(w).player, 100, 100);
     EXPECT_EQ(f.at(75, 50), kBlue);
     EXPECT_EQ(f.at(25, 50), kWhite);
+}
+
+// PlaceObject3 with a visibility byte and an opaque background (which the
+// test writer has no fields for), placing character 1 at `m`.
+std::vector<uint8_t> placeObject3Body(const swf::Transform& m, std::optional<bool> visible,
+                                      std::optional<swf::Rgba> background) {
+    testing_support::ByteWriter b;
+    b.u8(0x06);  // character, matrix
+    b.u8((visible ? 0x20 : 0) | (background ? 0x40 : 0));
+    b.u16(1);  // depth
+    b.u16(1);  // character
+    b.matrix(m);
+    if (visible) b.u8(*visible ? 1 : 0);
+    if (background) b.rgba(*background);
+    return b.data();
+}
+
+// Two red squares 50 px apart in a sprite placed at 12.5 px: the sprite is
+// drawn as a picture moved to whole pixels (13 .. 63), its background filling
+// the gap between the squares.
+TEST(Timeline, OpaqueBackgroundFillsTheBoundsOnWholePixels) {
+    SwfWriter w = stage100();
+    w.backgroundColor(kWhite);
+    w.defineShape(2, square(0, 0, 200, kRed), 3);
+    TagList body;
+    body.placeObject2({.depth = 1, .character = 2});
+    body.placeObject2({.depth = 2, .character = 2, .matrix = swf::Transform::translate(800, 800)});
+    body.showFrame();
+    w.defineSprite(1, body, 1);
+    w.rawTag(70, placeObject3Body(swf::Transform::translate(250, 250), std::nullopt, kGreen));
+    w.showFrame();
+    Frame f = draw(*play(w).player, 100, 100);
+    EXPECT_EQ(f.at(12, 30), kWhite);
+    EXPECT_EQ(f.at(13, 13), kRed);
+    EXPECT_EQ(f.at(22, 22), kRed);
+    EXPECT_EQ(f.at(23, 23), kGreen);
+    EXPECT_EQ(f.at(40, 20), kGreen);
+    EXPECT_EQ(f.at(62, 62), kRed);
+    EXPECT_EQ(f.at(63, 30), kWhite);
+}
+
+TEST(Timeline, PlaceObjectThreeCanHideTheObject) {
+    for (bool visible : {true, false}) {
+        SwfWriter w = stage100();
+        w.backgroundColor(kWhite);
+        w.defineShape(1, square(0, 0, 2000, kRed), 3);
+        w.rawTag(70, placeObject3Body({}, visible, std::nullopt));
+        w.showFrame();
+        EXPECT_EQ(draw(*play(w).player, 100, 100).at(50, 50), visible ? kRed : kWhite) << visible;
+    }
 }
 
 TEST(Timeline, PlaceObjectOneColourTransform) {
