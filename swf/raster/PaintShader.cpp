@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kGradientHalf = 16384;
 
-// Ramp index 0..255 for a position in 1/256 of the gradient (256 = the end).
+// Ramp index 0..255 for a whole index (256 = one gradient length further).
 inline uint32_t spreadIndex(int64_t k, SpreadMode spread) {
     switch (spread) {
         case SpreadMode::Pad:
@@ -26,34 +26,77 @@ inline uint32_t spreadIndex(int64_t k, SpreadMode spread) {
     return 0;
 }
 
+// Two premultiplied colours mixed, `f` of 256 parts towards b.
+inline uint32_t mix(uint32_t a, uint32_t b, uint32_t f) {
+    constexpr uint32_t m = 0x00FF00FFu;
+    uint32_t rb = (((a & m) * (256 - f) + (b & m) * f) >> 8) & m;
+    uint32_t ag = (((a >> 8) & m) * (256 - f) + ((b >> 8) & m) * f) & ~m;
+    return rb | ag;
+}
+
+// The ramp's colour at a position given in 1/256 of an entry (65536 = one
+// gradient length): the entry the position falls in.
+template <SpreadMode spread>
+inline uint32_t rampAt(const uint32_t* lut, int64_t pos) {
+    return lut[spreadIndex(pos >> 8, spread)];
+}
+
+// The same, mixed between entries: each entry holds the colour at its
+// middle, so a padded linear gradient stretched over many pixels changes
+// smoothly instead of in steps of one entry (as the movies' expected
+// pictures show; radial and repeated gradients keep whole entries there).
+inline uint32_t rampBetween(const uint32_t* lut, int64_t pos) {
+    int64_t v = pos - 128;
+    int64_t k = v >> 8;
+    uint32_t f = uint32_t(v) & 255;
+    uint32_t a = lut[spreadIndex(k, SpreadMode::Pad)];
+    if (f == 0) return a;
+    return mix(a, lut[spreadIndex(k + 1, SpreadMode::Pad)], f);
+}
+
 inline uint32_t transformPixel(uint32_t p, const ColorTransform& cx) {
     return premultiply(cx.apply(pixel::unpremultiply(p)));
 }
 
+// `pos` and `step` in entries, 16.16 fixed point.
+template <SpreadMode spread>
+void linearRun(const uint32_t* lut, int64_t pos, int64_t step, int len, uint32_t* out) {
+    for (int i = 0; i < len; ++i, pos += step)
+        out[i] =
+            spread == SpreadMode::Pad ? rampBetween(lut, pos >> 8) : rampAt<spread>(lut, pos >> 8);
+}
+
 void shadeLinear(const ShadedPaint& p, double px, double py, int len, uint32_t* out) {
-    // Position along the gradient in 1/256 of its length, 16.16 fixed point.
+    // Position along the gradient in entries, 16.16 fixed point.
     double u = (p.ia * px + p.ic * py + p.itx + kGradientHalf) * (256.0 / (2 * kGradientHalf));
     double du = p.ia * (256.0 / (2 * kGradientHalf));
     if (p.spread != SpreadMode::Pad) u = std::fmod(u, 512.0);
     u = std::clamp(u, -1e7, 1e7);
     du = std::clamp(du, -1e7, 1e7);
     int64_t fu = int64_t(u * 65536.0), fdu = int64_t(du * 65536.0);
-    const uint32_t* lut = p.lut;
     switch (p.spread) {
         case SpreadMode::Pad:
-            for (int i = 0; i < len; ++i, fu += fdu) out[i] = lut[spreadIndex(fu >> 16, SpreadMode::Pad)];
+            linearRun<SpreadMode::Pad>(p.lut, fu, fdu, len, out);
             break;
         case SpreadMode::Repeat:
-            for (int i = 0; i < len; ++i, fu += fdu) out[i] = lut[(fu >> 16) & 255];
+            linearRun<SpreadMode::Repeat>(p.lut, fu, fdu, len, out);
             break;
         case SpreadMode::Reflect:
-            for (int i = 0; i < len; ++i, fu += fdu) out[i] = lut[spreadIndex(fu >> 16, SpreadMode::Reflect)];
+            linearRun<SpreadMode::Reflect>(p.lut, fu, fdu, len, out);
             break;
     }
 }
 
-inline int64_t toIndex(double u) {
-    return int64_t(std::clamp(u, -1e9, 1e9) + 1e9) - int64_t(1e9);  // floor for |u| < 1e9
+// A ramp position (in entries) to 1/256 of an entry, bounded.
+inline int64_t toFixed(double u) { return int64_t(std::floor(std::clamp(u, -1e9, 1e9) * 256.0)); }
+
+template <SpreadMode spread>
+void radialRun(const uint32_t* lut, float gx, float gy, float sx, float sy, int len,
+               uint32_t* out) {
+    for (int i = 0; i < len; ++i, gx += sx, gy += sy) {
+        float r = std::min(std::sqrt(gx * gx + gy * gy), 1e9f);  // r >= 0: truncation floors
+        out[i] = rampAt<spread>(lut, int64_t(r * 256.0f));
+    }
 }
 
 void shadeRadial(const ShadedPaint& p, double px, double py, int len, uint32_t* out) {
@@ -62,41 +105,50 @@ void shadeRadial(const ShadedPaint& p, double px, double py, int len, uint32_t* 
     float gx = float(p.ia * px + p.ic * py + p.itx) * kToIndex;
     float gy = float(p.ib * px + p.id * py + p.ity) * kToIndex;
     const float sx = float(p.ia) * kToIndex, sy = float(p.ib) * kToIndex;
-    const uint32_t* lut = p.lut;
-    auto index = [](float r) { return int64_t(std::min(r, 1e9f)); };  // r >= 0: truncation floors
     switch (p.spread) {
         case SpreadMode::Pad:
-            for (int i = 0; i < len; ++i, gx += sx, gy += sy)
-                out[i] = lut[std::min<int64_t>(index(std::sqrt(gx * gx + gy * gy)), 255)];
+            radialRun<SpreadMode::Pad>(p.lut, gx, gy, sx, sy, len, out);
             break;
         case SpreadMode::Repeat:
-            for (int i = 0; i < len; ++i, gx += sx, gy += sy)
-                out[i] = lut[index(std::sqrt(gx * gx + gy * gy)) & 255];
+            radialRun<SpreadMode::Repeat>(p.lut, gx, gy, sx, sy, len, out);
             break;
         case SpreadMode::Reflect:
-            for (int i = 0; i < len; ++i, gx += sx, gy += sy)
-                out[i] = lut[spreadIndex(index(std::sqrt(gx * gx + gy * gy)), SpreadMode::Reflect)];
+            radialRun<SpreadMode::Reflect>(p.lut, gx, gy, sx, sy, len, out);
             break;
     }
 }
 
-void shadeFocal(const ShadedPaint& p, double px, double py, int len, uint32_t* out) {
+template <SpreadMode spread>
+void focalRun(const ShadedPaint& p, double gx, double gy, double sx, double sy, int len,
+              uint32_t* out) {
     // The ratio at a point is its distance from the focus over the distance
     // from the focus to the unit circle along the same ray.
     double f = p.focal;
-    double gx = (p.ia * px + p.ic * py + p.itx) / kGradientHalf;
-    double gy = (p.ib * px + p.id * py + p.ity) / kGradientHalf;
-    double sx = p.ia / kGradientHalf, sy = p.ib / kGradientHalf;
     double k = 1 - f * f;
-    for (int i = 0; i < len; ++i) {
+    for (int i = 0; i < len; ++i, gx += sx, gy += sy) {
         double vx = gx - f, vy = gy;
         double v2 = vx * vx + vy * vy;
         double fv = f * vx;
         double den = -fv + std::sqrt(fv * fv + k * v2);
         double t = den > 0 ? v2 / den : 0;
-        out[i] = p.lut[spreadIndex(toIndex(t * 256.0), p.spread)];
-        gx += sx;
-        gy += sy;
+        out[i] = rampAt<spread>(p.lut, toFixed(t * 256.0));
+    }
+}
+
+void shadeFocal(const ShadedPaint& p, double px, double py, int len, uint32_t* out) {
+    double gx = (p.ia * px + p.ic * py + p.itx) / kGradientHalf;
+    double gy = (p.ib * px + p.id * py + p.ity) / kGradientHalf;
+    double sx = p.ia / kGradientHalf, sy = p.ib / kGradientHalf;
+    switch (p.spread) {
+        case SpreadMode::Pad:
+            focalRun<SpreadMode::Pad>(p, gx, gy, sx, sy, len, out);
+            break;
+        case SpreadMode::Repeat:
+            focalRun<SpreadMode::Repeat>(p, gx, gy, sx, sy, len, out);
+            break;
+        case SpreadMode::Reflect:
+            focalRun<SpreadMode::Reflect>(p, gx, gy, sx, sy, len, out);
+            break;
     }
 }
 
@@ -170,8 +222,10 @@ void shadeBitmap(const ShadedPaint& p, double px, double py, int len, uint32_t* 
     } else {
         for (int i = 0; i < len; ++i, su.advance(), sv.advance()) {
             int64_t ix = su.pos >> 16, iy = sv.pos >> 16;
-            int x0 = int(std::clamp<int64_t>(ix, 0, w - 1)), x1 = int(std::clamp<int64_t>(ix + 1, 0, w - 1));
-            int y0 = int(std::clamp<int64_t>(iy, 0, h - 1)), y1 = int(std::clamp<int64_t>(iy + 1, 0, h - 1));
+            int x0 = int(std::clamp<int64_t>(ix, 0, w - 1)),
+                x1 = int(std::clamp<int64_t>(ix + 1, 0, w - 1));
+            int y0 = int(std::clamp<int64_t>(iy, 0, h - 1)),
+                y1 = int(std::clamp<int64_t>(iy + 1, 0, h - 1));
             const uint32_t* r0 = pix + size_t(y0) * w;
             const uint32_t* r1 = pix + size_t(y1) * w;
             out[i] = bilinear(r0[x0], r0[x1], r1[x0], r1[x1], uint32_t(su.pos >> 8) & 255,
@@ -247,7 +301,8 @@ void PaintShader::prepare(std::span<const Paint> paints) {
             continue;
         }
         p.spread = src.spread;
-        p.focal = std::isfinite(src.focalPoint) ? std::clamp(double(src.focalPoint), -0.99, 0.99) : 0;
+        p.focal =
+            std::isfinite(src.focalPoint) ? std::clamp(double(src.focalPoint), -0.99, 0.99) : 0;
         if (identity) {
             p.lut = src.ramp->premultiplied.data();
         } else {

@@ -8,7 +8,8 @@ using namespace raster_test;
 
 namespace {
 
-std::shared_ptr<const GradientRamp> blackToWhite(InterpolationMode mode = InterpolationMode::Normal) {
+std::shared_ptr<const GradientRamp> blackToWhite(
+    InterpolationMode mode = InterpolationMode::Normal) {
     Gradient g;
     g.stops = {{0, {0, 0, 0, 255}}, {255, {255, 255, 255, 255}}};
     g.interpolation = mode;
@@ -60,9 +61,10 @@ TEST(LinearGradient, SpreadModesOutsideTheSquare) {
         int expected;  // red at device x
     };
     const Case cases[] = {
-        {SpreadMode::Pad, 100, 128},     {SpreadMode::Pad, 20, 0},        {SpreadMode::Pad, 180, 255},
-        {SpreadMode::Repeat, 180, 77},   {SpreadMode::Repeat, 20, 179},   {SpreadMode::Reflect, 180, 179},
-        {SpreadMode::Reflect, 20, 77},   {SpreadMode::Reflect, 100, 128},
+        {SpreadMode::Pad, 100, 128},   {SpreadMode::Pad, 20, 0},
+        {SpreadMode::Pad, 180, 255},   {SpreadMode::Repeat, 180, 77},
+        {SpreadMode::Repeat, 20, 179}, {SpreadMode::Reflect, 180, 179},
+        {SpreadMode::Reflect, 20, 77}, {SpreadMode::Reflect, 100, 128},
     };
     for (const Case& k : cases) {
         Canvas c(200, 4);
@@ -77,13 +79,36 @@ TEST(LinearGradient, SpreadModesOutsideTheSquare) {
     }
 }
 
+// A steep ramp (eight levels an entry) stretched to two pixels an entry:
+// colours are mixed between entries, so every pixel steps by about half an
+// entry rather than alternating between none and a whole one. Each entry is
+// the colour at its middle: the first pixel sits a quarter entry into it.
+TEST(LinearGradient, PaddedRampIsMixedBetweenEntries) {
+    Gradient g;
+    g.stops = {{0, {0, 0, 0, 255}}, {32, {0, 255, 0, 255}}};
+    Paint p;
+    p.kind = Paint::Kind::Linear;
+    p.ramp = GradientRamp::build(g);
+    p.toDevice = Transform::translate(256, 0) * Transform::scale(512.0 / 32768, 512.0 / 32768);
+    Canvas c(80, 1);
+    fillAll(c, p);
+    EXPECT_EQ(c.green(0, 0), 0u);  // before the first middle: padded
+    for (int x = 2; x < 62; ++x) {
+        int step = int(c.green(x + 1, 0)) - int(c.green(x, 0));
+        EXPECT_GE(step, 3) << x;
+        EXPECT_LE(step, 5) << x;
+    }
+    EXPECT_EQ(c.green(70, 0), 255u);
+}
+
 TEST(LinearGradient, FollowsARotatedTransform) {
     Canvas c(100, 100);
     Paint p;
     p.kind = Paint::Kind::Linear;
     p.ramp = blackToWhite();
     // Rotated a quarter turn: the ramp runs down the y axis.
-    p.toDevice = Transform::translate(50, 50) * Transform{0, 100.0 / 32768, -100.0 / 32768, 0, 0, 0};
+    p.toDevice =
+        Transform::translate(50, 50) * Transform{0, 100.0 / 32768, -100.0 / 32768, 0, 0, 0};
     fillAll(c, p);
     EXPECT_NEAR(c.red(10, 5), 14, 2);  // 5.5 % of the way down
     EXPECT_NEAR(c.red(10, 50), 128, 2);
@@ -97,8 +122,8 @@ TEST(RadialGradient, CentreEdgeAndSpread) {
         int x, expected;
     };
     // Radius 50 around (100, 0): x = 125 is half way, 175 is 1.5 radii.
-    const Case cases[] = {{SpreadMode::Pad, 100, 0},      {SpreadMode::Pad, 125, 128},
-                          {SpreadMode::Pad, 175, 255},    {SpreadMode::Repeat, 175, 128},
+    const Case cases[] = {{SpreadMode::Pad, 100, 0},       {SpreadMode::Pad, 125, 128},
+                          {SpreadMode::Pad, 175, 255},     {SpreadMode::Repeat, 175, 128},
                           {SpreadMode::Reflect, 175, 128}, {SpreadMode::Reflect, 165, 179}};
     for (const Case& k : cases) {
         Canvas c(200, 1);
@@ -121,10 +146,10 @@ TEST(FocalGradient, RatioRunsFromFocusToCircle) {
     // Radius 64 around x = 100: the focus sits at x = 132.
     p.toDevice = Transform::translate(100, 0.5) * Transform::scale(64.0 / 16384, 64.0 / 16384);
     fillAll(c, p);
-    EXPECT_NEAR(c.red(132, 0), 0, 4);     // at the focus
-    EXPECT_NEAR(c.red(68, 0), 170, 4);    // opposite side, half a radius out: 1 of 1.5
-    EXPECT_NEAR(c.red(148, 0), 128, 4);   // half way from focus to circle
-    EXPECT_NEAR(c.red(190, 0), 255, 2);   // outside the circle, padded
+    EXPECT_NEAR(c.red(132, 0), 0, 4);    // at the focus
+    EXPECT_NEAR(c.red(68, 0), 170, 4);   // opposite side, half a radius out: 1 of 1.5
+    EXPECT_NEAR(c.red(148, 0), 128, 4);  // half way from focus to circle
+    EXPECT_NEAR(c.red(190, 0), 255, 2);  // outside the circle, padded
     // Without a focus it is a plain radial gradient.
     p.focalPoint = 0;
     fillAll(c, p);
@@ -146,10 +171,17 @@ TEST(BitmapFill, NearestSmoothRepeatAndClamp) {
         int x, expected;
     };
     const Case cases[] = {
-        {true, false, 3, 0},     {true, false, 4, 255},     {true, false, 9, 0},  {false, false, 9, 255},
+        {true, false, 3, 0},
+        {true, false, 4, 255},
+        {true, false, 9, 0},
+        {false, false, 9, 255},
         // Smooth: device x = 0 samples between the last column (repeated) and the first.
-        {true, true, 3, 96},     {true, true, 4, 159},      {true, true, 0, 96},  {false, true, 0, 0},
-        {false, true, 12, 255},  {true, true, 8, 96},
+        {true, true, 3, 96},
+        {true, true, 4, 159},
+        {true, true, 0, 96},
+        {false, true, 0, 0},
+        {false, true, 12, 255},
+        {true, true, 8, 96},
     };
     for (const Case& k : cases) {
         Canvas c(16, 4);
