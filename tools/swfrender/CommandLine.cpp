@@ -6,9 +6,10 @@ namespace swfrender {
 
 const char* const kUsage =
     "usage: swfrender MOVIE --info\n"
-    "       swfrender MOVIE --frame N --out FILE.png [--size WxH] [--scale MODE]\n"
-    "       swfrender MOVIE --frames A-B --out-dir DIR [--size WxH] [--scale MODE]\n"
-    "MODE is showall (default), noborder, exactfit or noscale. Frames count from 1.\n";
+    "       swfrender MOVIE --frame N --out FILE.png [--size WxH] [--scale MODE] [--quality Q]\n"
+    "       swfrender MOVIE --frames A-B --out-dir DIR [--size WxH] [--scale MODE] [--quality Q]\n"
+    "MODE is showall (default), noborder, exactfit or noscale. Q is low (no anti-aliasing),\n"
+    "medium, high (default) or best. Frames count from 1.\n";
 
 namespace {
 
@@ -39,6 +40,14 @@ std::optional<swf::ScaleMode> parseScale(std::string_view text) {
     if (text == "noborder") return swf::ScaleMode::NoBorder;
     if (text == "exactfit") return swf::ScaleMode::ExactFit;
     if (text == "noscale") return swf::ScaleMode::NoScale;
+    return std::nullopt;
+}
+
+std::optional<swf::Quality> parseQuality(std::string_view text) {
+    if (text == "low") return swf::Quality::Low;
+    if (text == "medium") return swf::Quality::Medium;
+    if (text == "high") return swf::Quality::High;
+    if (text == "best") return swf::Quality::Best;
     return std::nullopt;
 }
 
@@ -86,6 +95,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             auto mode = parseScale(v);
             if (!mode) return refuse("unknown scale mode: " + v);
             o.scale = *mode;
+        } else if (arg == "--quality") {
+            if (!value(v)) return refuse("--quality needs low, medium, high or best");
+            auto quality = parseQuality(v);
+            if (!quality) return refuse("unknown quality: " + v);
+            o.quality = *quality;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return refuse("unknown option: " + arg);
         } else {

@@ -19,6 +19,7 @@ struct Options {
     std::string outDir;  // Frames: the folder for frame-NNNN.png
     std::optional<int> width, height;
     swf::ScaleMode scale = swf::ScaleMode::ShowAll;
+    swf::Quality quality = swf::Quality::High;
 };
 
 struct ParseResult {

@@ -55,6 +55,7 @@ int render(const swfrender::Options& o, std::shared_ptr<const swf::Movie> movie)
     if (o.action == swfrender::Action::Frames) std::filesystem::create_directories(o.outDir);
 
     swf::Player player(movie);
+    player.setQuality(o.quality);
     tools::PixelBuffer buffer(width, height);
     for (int frame = 1; frame <= o.lastFrame; ++frame) {
         if (frame > 1) player.tick();

@@ -71,6 +71,22 @@ TEST_F(SwfRender, SizeScalesTheStageIntoThePicture) {
     expectPixel(p, 45, 30, kBackground);
 }
 
+// Stretched to 43 px, the square's edge runs through the middle of column 21:
+// anti-aliased it blends there, at low quality the pixel is one colour or the other.
+TEST_F(SwfRender, LowQualityDrawsNoBlendedEdges) {
+    for (const std::string quality : {"low", "high"}) {
+        std::string out = dir.file(quality + ".png");
+        CommandResult r = runCommand(kTool, {movie, "--frame", "2", "--out", out, "--size",
+                                             "43x30", "--scale", "exactfit", "--quality", quality});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const uint8_t* px = swf::readPngFile(out).pixel(21, 15);
+        bool pure = (px[0] == kRed.r && px[1] == kRed.g && px[2] == kRed.b) ||
+                    (px[0] == kBackground.r && px[1] == kBackground.g && px[2] == kBackground.b);
+        EXPECT_EQ(pure, quality == "low") << quality << ": " << int(px[0]) << "," << int(px[1])
+                                          << "," << int(px[2]);
+    }
+}
+
 TEST_F(SwfRender, FramesWritesOnePictureAFrame) {
     std::string outDir = dir.file("frames");
     CommandResult r = runCommand(kTool, {movie, "--frames", "2-3", "--out-dir", outDir});
@@ -106,6 +122,8 @@ TEST_F(SwfRender, BadArgumentsPrintUsageAndExitWithTwo) {
         {movie, "--frame", "1", "--out", "x.png", "--size", "10"},
         {movie, "--frame", "1", "--out", "x.png", "--size", "0x10"},
         {movie, "--frame", "1", "--out", "x.png", "--scale", "stretch"},
+        {movie, "--frame", "1", "--out", "x.png", "--quality", "ultra"},
+        {movie, "--frame", "1", "--out", "x.png", "--quality"},
         {movie, "--info", "--verbose"},
         {movie, movie, "--info"},
     };
