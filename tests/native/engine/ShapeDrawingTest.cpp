@@ -40,6 +40,42 @@ TEST(ShapeDrawing, ColoursHaveAlphaFromDefineShape3On) {
     }
 }
 
+// Two squares of one fill, both drawn the same way round, overlapping in the
+// middle: shapes fill odd windings only, so the overlap stays empty, unless a
+// DefineShape4 sets its fill winding flag.
+TEST(ShapeDrawing, OverlapsOfOneFillFollowTheShapesWindingRule) {
+    ShapeBuilder s;
+    s.fill1(s.addFill(FillStyle::solid(kRed)));
+    s.rect(200, 200, 1000, 1000).rect(600, 600, 1000, 1000);
+    struct Case {
+        int version;
+        uint8_t flags;  // DefineShape4's byte after the edge bounds
+        swf::Rgba overlap;
+    } cases[] = {{1, 0, kWhite}, {3, 0, kWhite}, {4, 0x00, kWhite}, {4, 0x04, kRed}};
+    for (const Case& c : cases) {
+        testing_support::ByteWriter b;
+        b.u16(1);
+        b.rect(200, 1600, 200, 1600);
+        if (c.version == 4) {
+            b.rect(200, 1600, 200, 1600);
+            b.u8(c.flags);
+        }
+        s.writeWithStyles(b, c.version);
+        static const uint16_t codes[] = {2, 22, 32, 83};
+        SwfWriter w = stage100();
+        w.backgroundColor(kWhite);
+        w.rawTag(codes[c.version - 1], b.data(), true);
+        w.placeObject2({.depth = 1, .character = 1});
+        w.showFrame();
+        swf::Player p(load(w));
+        Frame f = draw(p, 100, 100);
+        SCOPED_TRACE("DefineShape" + std::to_string(c.version) + " flags " + std::to_string(c.flags));
+        EXPECT_EQ(f.at(15, 15), kRed);
+        EXPECT_EQ(f.at(65, 65), kRed);
+        EXPECT_EQ(f.at(40, 40), c.overlap);
+    }
+}
+
 TEST(ShapeDrawing, EdgesCarryFillsOnBothSides) {
     // Two halves sharing the middle edge: red left of it, blue right, no seam between.
     ShapeBuilder s;
