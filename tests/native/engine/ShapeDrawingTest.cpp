@@ -13,7 +13,8 @@ namespace {
 
 // Draws frame 1 of a 100 x 100 px white stage showing `shape` (as DefineShape `version`).
 Frame drawShape(const ShapeBuilder& shape, int version = 3,
-                const std::function<void(SwfWriter&)>& defineFirst = nullptr) {
+                const std::function<void(SwfWriter&)>& defineFirst = nullptr,
+                swf::Quality quality = swf::Quality::High) {
     SwfWriter w = stage100();
     w.backgroundColor(kWhite);
     if (defineFirst) defineFirst(w);
@@ -21,6 +22,7 @@ Frame drawShape(const ShapeBuilder& shape, int version = 3,
     w.placeObject2({.depth = 1, .character = 1});
     w.showFrame();
     swf::Player p(load(w));
+    p.setQuality(quality);
     return draw(p, 100, 100);
 }
 
@@ -230,17 +232,19 @@ TEST(ShapeDrawing, BitmapFillsRepeatOrClampAndSmoothOrNot) {
         bool repeat, smooth;
         swf::Rgba at25_5;    // right of the image's first row
         bool crispAt9_5;     // next to the red/green boundary
+        swf::Quality quality = swf::Quality::High;
     };
     const Case cases[] = {
         {true, false, kRed, true},
         {false, false, kGreen, true},
         {true, true, kRed, false},
+        {true, true, kRed, true, swf::Quality::Low},  // low quality never smooths
     };
     for (const Case& c : cases) {
         ShapeBuilder s;
         s.fill1(s.addFill(FillStyle::bitmap(7, tenTimes, c.repeat, c.smooth))).rect(0, 0, 800, 800);
-        Frame f = drawShape(s, 3, defineQuadBitmap);
-        int tolerance = c.smooth ? 30 : 0;  // pixel centres sit a little off the texel centres
+        Frame f = drawShape(s, 3, defineQuadBitmap, c.quality);
+        int tolerance = c.crispAt9_5 ? 0 : 30;  // pixel centres sit a little off the texel centres
         EXPECT_TRUE(near(f.at(5, 5), kRed, tolerance)) << testing::PrintToString(f.at(5, 5));
         EXPECT_TRUE(near(f.at(15, 15), kWhite, tolerance));
         EXPECT_TRUE(near(f.at(5, 15), kBlue, tolerance));
