@@ -30,7 +30,8 @@ public:
     FileSink(HANDLE file, const std::wstring& name) : file_(file), name_(name) {}
     void write(const void* buffer, std::size_t size) override {
         DWORD written = 0;
-        if (!WriteFile(file_, buffer, static_cast<DWORD>(size), &written, nullptr) || written != size)
+        if (!WriteFile(file_, buffer, static_cast<DWORD>(size), &written, nullptr) ||
+            written != size)
             throw ui::WriteError(name_, GetLastError());
     }
 
@@ -50,7 +51,8 @@ std::wstring MakeTempFileName(const std::wstring& extension) {
         result = name;
         size_t dot = result.rfind(L'.');
         size_t slash = result.find_last_of(L"\\/");
-        if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash)) result.erase(dot);
+        if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash))
+            result.erase(dot);
         result += extension;
     }
     return result;

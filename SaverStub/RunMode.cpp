@@ -22,8 +22,11 @@ TRunMode RunModeFromParameters(const std::vector<std::wstring>& parameters) {
     // opens the settings, as a start without any parameter does.
     if (ModeSwitch.empty()) return rmSettings;
     switch (ModeSwitch.front()) {
-        case L'C': return rmSettings;
-        case L'P': return rmPreview;
-        default: return rmSaver;
+        case L'C':
+            return rmSettings;
+        case L'P':
+            return rmPreview;
+        default:
+            return rmSaver;
     }
 }

@@ -31,7 +31,9 @@ std::optional<bool> SettingsStore::Read(const std::wstring& name) const {
     }
 }
 
-void SettingsStore::Write(const std::wstring& name, bool value) { registry_.WriteBool(name, value); }
+void SettingsStore::Write(const std::wstring& name, bool value) {
+    registry_.WriteBool(name, value);
+}
 
 SaverSettings ReadSettings(const SaverSettings& base) {
     SettingsStore store;

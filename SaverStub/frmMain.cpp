@@ -38,7 +38,8 @@ TMainForm::TMainForm(std::unique_ptr<ui::SoundVolume> volume)
     Label1.SetCaption(kNoPlayerNotice);
     Label1.Hide();
     // The label covers the window; input over it obeys the same exit rules.
-    Label1.OnMouseDown = [this](ui::Component& s, ui::MouseButton b, ui::ShiftState sh, int x, int y) {
+    Label1.OnMouseDown = [this](ui::Component& s, ui::MouseButton b, ui::ShiftState sh, int x,
+                                int y) {
         FormMouseDown(s, b, sh, x + Label1.Left(), y + Label1.Top());
     };
     Label1.OnMouseMove = [this](ui::Component& s, ui::ShiftState sh, int x, int y) {
@@ -56,7 +57,9 @@ TMainForm::TMainForm(std::unique_ptr<ui::SoundVolume> volume)
     OnMouseDown = [this](ui::Component& s, ui::MouseButton b, ui::ShiftState sh, int x, int y) {
         FormMouseDown(s, b, sh, x, y);
     };
-    OnMouseMove = [this](ui::Component& s, ui::ShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
+    OnMouseMove = [this](ui::Component& s, ui::ShiftState sh, int x, int y) {
+        FormMouseMove(s, sh, x, y);
+    };
 }
 
 TMainForm::~TMainForm() = default;
@@ -99,8 +102,9 @@ void TMainForm::CreatePlayer() {
         Flash = std::make_unique<flash::TShockwaveFlash>(this);
         Flash->SetAlign(ui::Align::Client);
         FlashHook = std::make_unique<ui::WindowProcHook>(
-            Flash->Handle(),
-            [this](HWND, UINT message, WPARAM wParam, LPARAM lParam) { return FlashWndProc(message, wParam, lParam); });
+            Flash->Handle(), [this](HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+                return FlashWndProc(message, wParam, lParam);
+            });
         LoadPayload(*this);
     } catch (...) {
         // A control that was made already is unhooked and its temporary file

@@ -17,7 +17,8 @@
 
 class TMainForm : public ui::Form {
 public:
-    explicit TMainForm(std::unique_ptr<ui::SoundVolume> volume = std::make_unique<ui::SystemSoundVolume>());
+    explicit TMainForm(
+        std::unique_ptr<ui::SoundVolume> volume = std::make_unique<ui::SystemSoundVolume>());
     ~TMainForm() override;
 
     void WndProc(ui::Message& message) override;
@@ -30,7 +31,8 @@ public:
 
     std::unique_ptr<flash::TShockwaveFlash> Flash;  // null: no player
     int StartX = -1, StartY = -1;                   // first mouse position since activation
-    std::unique_ptr<ui::WindowProcHook> FlashHook;  // the control's procedure, routed through FlashWndProc
+    std::unique_ptr<ui::WindowProcHook>
+        FlashHook;  // the control's procedure, routed through FlashWndProc
     bool IsDate = true, IsNoSound = false, IsExitMouseMove = true, IsExitMouseClick = true,
          IsExitKeyDown = true;
     // The levels found at creation; nothing for a device whose level could not be read.
@@ -46,7 +48,8 @@ private:
     void FormClose(ui::Component& sender, ui::CloseAction& action);
     void FormDestroy(ui::Component& sender);
     void FormKeyDown(ui::Component& sender, WORD& key, ui::ShiftState shift);
-    void FormMouseDown(ui::Component& sender, ui::MouseButton button, ui::ShiftState shift, int x, int y);
+    void FormMouseDown(ui::Component& sender, ui::MouseButton button, ui::ShiftState shift, int x,
+                       int y);
     void FormMouseMove(ui::Component& sender, ui::ShiftState shift, int x, int y);
     void Timer1Timer(ui::Component& sender);
     LRESULT FlashWndProc(UINT message, WPARAM wParam, LPARAM lParam);

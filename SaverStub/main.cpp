@@ -1,6 +1,7 @@
 // Program entry of the screen saver runtime: marks the running instance,
 // chooses the run mode from the command line and opens that mode's window.
 #include <windows.h>
+// After windows.h, which it needs.
 #include <shellapi.h>
 
 #include <string>
@@ -53,8 +54,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                 app.CreateForm<TOptionForm>();
                 break;
             case rmPreview: {
-                PreviewParent = reinterpret_cast<HWND>(
-                    static_cast<INT_PTR>(ui::StrToInt(parameters.size() > 1 ? parameters[1] : L"")));
+                PreviewParent = reinterpret_cast<HWND>(static_cast<INT_PTR>(
+                    ui::StrToInt(parameters.size() > 1 ? parameters[1] : L"")));
                 RECT preview{};
                 GetWindowRect(PreviewParent, &preview);
                 TMainForm& form = app.CreateForm<TMainForm>();

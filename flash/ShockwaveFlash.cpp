@@ -138,8 +138,9 @@ void TShockwaveFlash::DrawFrame() {
     if (player_) {
         std::optional<swf::Rgba> background;
         if (backgroundColor_ >= 0)
-            background = swf::Rgba{std::uint8_t(backgroundColor_ >> 16),
-                                   std::uint8_t(backgroundColor_ >> 8), std::uint8_t(backgroundColor_), 255};
+            background =
+                swf::Rgba{std::uint8_t(backgroundColor_ >> 16), std::uint8_t(backgroundColor_ >> 8),
+                          std::uint8_t(backgroundColor_), 255};
         player_->render(surface_.Surface(), static_cast<swf::ScaleMode>(scaleMode_), background);
     } else {
         int rgb = backgroundColor_ >= 0 ? backgroundColor_ : 0;
@@ -156,8 +157,8 @@ void TShockwaveFlash::Paint(ui::Canvas& canvas) {
 void TShockwaveFlash::ShowMenu(POINT screenPoint) {
     HMENU menu = CreatePopupMenu();
     if (menu == nullptr) return;
-    AppendMenuW(menu, MF_STRING | (IsPlaying() ? MF_CHECKED : 0) | (player_ ? 0 : MF_GRAYED), cmdPlay,
-                L"재생");
+    AppendMenuW(menu, MF_STRING | (IsPlaying() ? MF_CHECKED : 0) | (player_ ? 0 : MF_GRAYED),
+                cmdPlay, L"재생");
     AppendMenuW(menu, MF_STRING | (loop_ ? MF_CHECKED : 0), cmdLoop, L"반복");
     UINT command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screenPoint.x,
                                   screenPoint.y, 0, Handle(), nullptr);

@@ -1,6 +1,7 @@
 #include "flash/WicImageDecoder.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
 #include <wincodec.h>
 
 #include <limits>
@@ -72,8 +73,7 @@ std::optional<swf::Image> WicImageDecoder::decode(std::span<const uint8_t> data)
         return std::nullopt;
     // Premultiplied BGRA in memory is 0xAARRGGBB in a little-endian word: the engine's layout.
     ComPtr<IWICBitmapSource> converted;
-    if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.Get(),
-                                      converted.Out())))
+    if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.Get(), converted.Out())))
         return std::nullopt;
     swf::Image image;
     image.width = static_cast<int>(width);

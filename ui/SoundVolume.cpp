@@ -1,6 +1,7 @@
 #include "ui/SoundVolume.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
 #include <mmsystem.h>
 
 namespace ui {
@@ -37,10 +38,12 @@ std::optional<std::uint8_t> SystemSoundVolume::Volume(SoundDevice device) {
             if (auto id = CdAudioDevice()) result = auxGetVolume(*id, &packed);
             break;
         case SoundDevice::Midi:
-            if (midiOutGetNumDevs() > 0) result = midiOutGetVolume(reinterpret_cast<HMIDIOUT>(0), &packed);
+            if (midiOutGetNumDevs() > 0)
+                result = midiOutGetVolume(reinterpret_cast<HMIDIOUT>(0), &packed);
             break;
         case SoundDevice::Wave:
-            if (waveOutGetNumDevs() > 0) result = waveOutGetVolume(reinterpret_cast<HWAVEOUT>(0), &packed);
+            if (waveOutGetNumDevs() > 0)
+                result = waveOutGetVolume(reinterpret_cast<HWAVEOUT>(0), &packed);
             break;
     }
     if (result != MMSYSERR_NOERROR) return std::nullopt;

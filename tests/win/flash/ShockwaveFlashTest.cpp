@@ -1,7 +1,6 @@
 // The player control on a form of this process: creation, the calls the
 // programs make, the frame clock, and what its window shows.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <cstdio>
@@ -131,7 +130,8 @@ TEST_F(PlayerControl, ALoadedMovieStartsByItselfAndObeysStopAndPlay) {
 
 TEST_F(PlayerControl, BytesThatAreNoMovieGiveAnEmptyStageWithoutError) {
     auto& control = MakeControl();
-    for (const auto& bytes : {std::vector<uint8_t>{}, std::vector<uint8_t>{'F', 'W', 'S', 1, 2, 3}}) {
+    for (const auto& bytes :
+         {std::vector<uint8_t>{}, std::vector<uint8_t>{'F', 'W', 'S', 1, 2, 3}}) {
         EXPECT_NO_THROW(control.LoadMovie(0, MovieFile(bytes)));
         EXPECT_FALSE(control.IsPlaying());
     }
@@ -201,12 +201,13 @@ TEST_P(FrameClockDue, CountsFramesSinceStartUpToTheLimit) {
     EXPECT_EQ(clock.Due(1'000'000 + GetParam().elapsed, GetParam().limit), GetParam().due);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FrameClockDue,
-                         ::testing::Values(ClockCase{10, 99'999, 5, 0}, ClockCase{10, 100'000, 5, 1},
-                                           ClockCase{10, 350'000, 5, 3}, ClockCase{10, 2'000'000, 3, 3},
-                                           // Rates outside 1 to 120 frames a second are clamped.
-                                           ClockCase{0, 999'999, 5, 0}, ClockCase{0, 1'000'000, 5, 1},
-                                           ClockCase{1000, 8'333, 5, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, FrameClockDue,
+    ::testing::Values(ClockCase{10, 99'999, 5, 0}, ClockCase{10, 100'000, 5, 1},
+                      ClockCase{10, 350'000, 5, 3}, ClockCase{10, 2'000'000, 3, 3},
+                      // Rates outside 1 to 120 frames a second are clamped.
+                      ClockCase{0, 999'999, 5, 0}, ClockCase{0, 1'000'000, 5, 1},
+                      ClockCase{1000, 8'333, 5, 1}));
 
 TEST(FrameClock, ALateClockSkipsAheadInsteadOfCatchingUp) {
     flash::FrameClock clock;

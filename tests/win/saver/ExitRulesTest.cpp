@@ -25,12 +25,24 @@ constexpr int kRestX = 400, kRestY = 300;
 
 void Give(Input input) {
     switch (input) {
-        case Input::MoveRight50: ASSERT_TRUE(MoveMouseTo(kRestX + 50, kRestY + 1)); break;
-        case Input::MoveRight3Down3: ASSERT_TRUE(MoveMouseTo(kRestX + 3, kRestY + 4)); break;
-        case Input::MoveRight2Down5: ASSERT_TRUE(MoveMouseTo(kRestX + 2, kRestY + 6)); break;
-        case Input::Click: ClickLeft(); break;
-        case Input::Space: PressKey(VK_SPACE); break;
-        case Input::Escape: PressKey(VK_ESCAPE); break;
+        case Input::MoveRight50:
+            ASSERT_TRUE(MoveMouseTo(kRestX + 50, kRestY + 1));
+            break;
+        case Input::MoveRight3Down3:
+            ASSERT_TRUE(MoveMouseTo(kRestX + 3, kRestY + 4));
+            break;
+        case Input::MoveRight2Down5:
+            ASSERT_TRUE(MoveMouseTo(kRestX + 2, kRestY + 6));
+            break;
+        case Input::Click:
+            ClickLeft();
+            break;
+        case Input::Space:
+            PressKey(VK_SPACE);
+            break;
+        case Input::Escape:
+            PressKey(VK_ESCAPE);
+            break;
     }
 }
 
@@ -49,7 +61,8 @@ TEST_P(ExitRules, StopOnlyAsTheSettingsSay) {
     Program program(path, L"/s");
     HWND window = program.WaitUntilReady(20000);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(MoveMouseTo(kRestX, kRestY + 1));  // the first move since activation only sets the start point
+    ASSERT_TRUE(MoveMouseTo(
+        kRestX, kRestY + 1));  // the first move since activation only sets the start point
     Sleep(200);
     ASSERT_TRUE(program.Running()) << "ended before the input under test";
 
@@ -74,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"Move50RightSameHeight", L"IsExitMouseMove", true, Input::MoveRight50, false},
         ExitCase{"Move3Right3Down", L"IsExitMouseMove", true, Input::MoveRight3Down3, true},
         ExitCase{"Move2Right5Down", L"IsExitMouseMove", true, Input::MoveRight2Down5, false},
-        ExitCase{"Move3Right3DownMoveOff", L"IsExitMouseMove", false, Input::MoveRight3Down3, false},
+        ExitCase{"Move3Right3DownMoveOff", L"IsExitMouseMove", false, Input::MoveRight3Down3,
+                 false},
         ExitCase{"Click", L"IsExitMouseClick", true, Input::Click, true},
         ExitCase{"ClickOff", L"IsExitMouseClick", false, Input::Click, false},
         ExitCase{"Key", L"IsExitKeyDown", true, Input::Space, true},

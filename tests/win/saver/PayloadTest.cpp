@@ -25,7 +25,9 @@ struct PayloadCase {
     std::vector<std::uint8_t> payload;
 };
 
-void PrintTo(const PayloadCase& c, std::ostream* os) { *os << c.name << " (" << c.payload.size() << " bytes)"; }
+void PrintTo(const PayloadCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.payload.size() << " bytes)";
+}
 
 class TemporaryMovieFile : public ::testing::TestWithParam<PayloadCase> {};
 
@@ -47,7 +49,8 @@ TEST_P(TemporaryMovieFile, HoldsExactlyThePayloadAndGoesWithTheWindow) {
     const std::wstring& name = added.front();
     EXPECT_EQ(name.front(), L'~');
     EXPECT_EQ(name.substr(name.size() - 4), L".tmp");
-    EXPECT_TRUE(ReadFileBytes(TempFolder() + name) == payload) << "the file differs from the payload";
+    EXPECT_TRUE(ReadFileBytes(TempFolder() + name) == payload)
+        << "the file differs from the payload";
 
     EXPECT_TRUE(program.CloseAndWait(window, 10000));
     EXPECT_EQ(GetFileAttributesW((TempFolder() + name).c_str()), INVALID_FILE_ATTRIBUTES);

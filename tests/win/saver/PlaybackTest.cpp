@@ -38,12 +38,14 @@ TEST_F(SaverScreen, ShowsTheMoviesFirstFrameOverTheWholeScreen) {
             return shot.At(w / 2, h / 2) == kSquareRed && shot.At(2, 2) == kStageGreen;
         },
         10000);
-    ASSERT_TRUE(shown) << std::hex << "centre " << shot.At(w / 2, h / 2) << ", corner " << shot.At(2, 2);
+    ASSERT_TRUE(shown) << std::hex << "centre " << shot.At(w / 2, h / 2) << ", corner "
+                       << shot.At(2, 2);
     struct Point {
         int x, y;
         std::uint32_t color;
     };
-    for (Point p : {Point{w - 3, 2, kStageGreen}, Point{2, h - 3, kStageGreen}, Point{w - 3, h - 3, kStageGreen},
+    for (Point p : {Point{w - 3, 2, kStageGreen}, Point{2, h - 3, kStageGreen},
+                    Point{w - 3, h - 3, kStageGreen},
                     Point{w * 440 / 1280 + 4, h * 200 / 800 + 4, kSquareRed},
                     Point{w * 840 / 1280 - 4, h * 600 / 800 - 4, kSquareRed},
                     Point{w * 440 / 1280 - 4, h / 2, kStageGreen}})

@@ -57,7 +57,8 @@ std::vector<std::uint8_t> ReadFileBytes(const std::wstring& path) {
 }
 
 std::wstring MakeScreenSaver(const std::wstring& name, const std::vector<std::uint8_t>& payload) {
-    std::vector<std::uint8_t> image = ReadFileBytes(std::wstring(TSS_WIN_BINARY_DIR) + L"\\SaverStub\\SaverStub.exe");
+    std::vector<std::uint8_t> image =
+        ReadFileBytes(std::wstring(TSS_WIN_BINARY_DIR) + L"\\SaverStub\\SaverStub.exe");
     std::wstring path = TestFilesFolder() + L"\\" + name + L".scr";
     std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
@@ -136,7 +137,9 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
 bool MoveMouseTo(int x, int y) {
     // Absolute input is in 1/65536 of the screen; round up so the system's
     // scaling back lands on the pixel asked for.
-    auto normalized = [](int pixel, int size) { return LONG((std::int64_t(pixel) * 65536 + size - 1) / size); };
+    auto normalized = [](int pixel, int size) {
+        return LONG((std::int64_t(pixel) * 65536 + size - 1) / size);
+    };
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.dx = normalized(x, GetSystemMetrics(SM_CXSCREEN));
@@ -200,7 +203,8 @@ void DeleteSettingsKey() { RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey); }
 
 bool SettingsKeyExists() {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
     RegCloseKey(key);
     return true;
 }
@@ -208,7 +212,8 @@ bool SettingsKeyExists() {
 DWORD SettingsValueCount() {
     HKEY key = nullptr;
     DWORD values = 0;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return 0;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return 0;
     RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
                      nullptr, nullptr, nullptr);
     RegCloseKey(key);

@@ -31,8 +31,8 @@ TEST_F(SettingsStoreTest, AnyNonZeroNumberIsTrueAndOtherTypesTakeTheDefault) {
     SetSettingDword(L"IsExitMouseMove", 0);
     // Longer than 4 bytes: unreadable as well.
     std::uint64_t wide = 0;
-    RegSetKeyValueW(HKEY_CURRENT_USER, L"software\\TamberScreenSaver", L"IsExitKeyDown", REG_DWORD, &wide,
-                    sizeof wide);
+    RegSetKeyValueW(HKEY_CURRENT_USER, L"software\\TamberScreenSaver", L"IsExitKeyDown", REG_DWORD,
+                    &wide, sizeof wide);
     SaverSettings s = ReadSettings();
     EXPECT_TRUE(s.IsNoSound);
     EXPECT_TRUE(s.IsDate);
@@ -55,8 +55,8 @@ TEST_F(SettingsStoreTest, WritesAllFiveAsOneOrZero) {
     WriteSettings(s);
     EXPECT_EQ(SettingsValueCount(), 5u);
     DWORD value = 9, size = sizeof value;
-    RegGetValueW(HKEY_CURRENT_USER, L"software\\TamberScreenSaver", L"IsNoSound", RRF_RT_REG_DWORD, nullptr,
-                 &value, &size);
+    RegGetValueW(HKEY_CURRENT_USER, L"software\\TamberScreenSaver", L"IsNoSound", RRF_RT_REG_DWORD,
+                 nullptr, &value, &size);
     EXPECT_EQ(value, 1u);
     SaverSettings back = ReadSettings();
     EXPECT_FALSE(back.IsDate);

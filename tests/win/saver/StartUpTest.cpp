@@ -102,15 +102,16 @@ TEST(SettingsMode, DialogClosesWithEscape) {
 class PreviewArea {
 public:
     PreviewArea() {
-        window_ = CreateWindowExW(0, L"STATIC", L"preview area", WS_POPUP | WS_VISIBLE, 100, 100, 152,
-                                  112, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        window_ = CreateWindowExW(0, L"STATIC", L"preview area", WS_POPUP | WS_VISIBLE, 100, 100,
+                                  152, 112, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     }
     ~PreviewArea() {
         if (IsWindow(window_)) DestroyWindow(window_);
     }
     HWND Handle() const { return window_; }
     HWND ChildOf(DWORD processId) const {
-        for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        for (HWND child = GetWindow(window_, GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT)) {
             DWORD pid = 0;
             GetWindowThreadProcessId(child, &pid);
             if (pid == processId) return child;

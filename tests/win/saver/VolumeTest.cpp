@@ -61,11 +61,13 @@ protected:
 
     // Creates and destroys the window in `mode`; returns the calls made at
     // creation and those made at destruction.
-    std::pair<Log, Log> RunWindow(TRunMode mode, std::map<ui::SoundDevice, std::uint8_t> levels = kLevels) {
+    std::pair<Log, Log> RunWindow(TRunMode mode,
+                                  std::map<ui::SoundDevice, std::uint8_t> levels = kLevels) {
         RunMode = mode;
         PreviewParent = mode == rmPreview ? preview_ : nullptr;
         Log log;
-        auto form = ui::Form::Create<TMainForm>(std::make_unique<RecordingVolume>(log, std::move(levels)));
+        auto form =
+            ui::Form::Create<TMainForm>(std::make_unique<RecordingVolume>(log, std::move(levels)));
         Log created = log;
         log.clear();
         form.reset();
