@@ -258,6 +258,8 @@ void TMainForm::CreateFlash() {
     Flash->SetBounds(kPlayerBounds.left, kPlayerBounds.top,
                      kPlayerBounds.right - kPlayerBounds.left,
                      kPlayerBounds.bottom - kPlayerBounds.top);
+    // A player made while the window is up needs its own window at once to show.
+    if (GroupBox1.HandleAllocated()) Flash->Handle();
 }
 
 void TMainForm::FormCreate(ui::Component&) {
