@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,8 @@ struct PackageCase {
     std::size_t movieSize;
 };
 
+void PrintTo(const PackageCase& c, std::ostream* os) { *os << c.name; }
+
 class BuildsPackage : public BuilderWindow, public testing::WithParamInterface<PackageCase> {};
 
 TEST_P(BuildsPackage, ImagesThenTheMovieAndNothingElse) {
@@ -133,6 +136,8 @@ struct NameCase {
     const wchar_t* typed;
     const wchar_t* written;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
 
 class SettlesName : public BuilderWindow, public testing::WithParamInterface<NameCase> {};
 
@@ -227,19 +232,24 @@ TEST_F(BuilderWindow, AnUnreadableMovieIsReportedAndLeavesNoPackage) {
     EXPECT_FALSE(IsFile(TestFile(L"locked.exe")));
 }
 
-TEST_F(BuilderWindow, AnOutputThatCannotBeCreatedIsReported) {
-    std::wstring moviePath = TestFile(L"readonly.swf");
+TEST_F(BuilderWindow, AnOutputInUseIsReportedAndLeftAlone) {
+    std::wstring moviePath = TestFile(L"inuse.swf");
     WriteFileBytes(moviePath, MovieBytes(100));
-    std::wstring output = TestFile(L"readonly.exe");
+    std::wstring output = TestFile(L"inuse.exe");
     WriteFileBytes(output, {'o', 'l', 'd'});
-    SetFileAttributesW(output.c_str(), FILE_ATTRIBUTE_READONLY);
     builder_.ChooseMovie(moviePath);
+    // Held open without sharing, the output cannot be created anew.
+    HANDLE lock = CreateFileW(output.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     Build(output);
     AnswerDialog('Y');  // the dialog's own overwrite question
     std::wstring error = AnswerDialog(VK_RETURN);
-    SetFileAttributesW(output.c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_NE(error.find(output), std::wstring::npos) << "the error names the output";
-    EXPECT_EQ(ReadFileBytes(output).size(), 3u) << "a file that could not be opened is left alone";
+    CloseHandle(lock);
+    EXPECT_NE(error.find(output), std::wstring::npos)
+        << "the error names the output: " << std::filesystem::path(error).string();
+    EXPECT_EQ(ReadFileBytes(output).size(), 3u) << "a file in use is left as it was";
+    Sleep(500);
+    EXPECT_EQ(builder_.Dialog(), nullptr) << "no success question after the error";
 }
 
 class BuilderWithoutPlayer : public testing::Test {
