@@ -253,14 +253,7 @@ void CellBuffer::rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_
     add(d, (fx + fx2) * d);
 }
 
-void CellBuffer::emit() {
-    if (uint32_t(curY_) >= uint32_t(height_)) return;
-    if (rawCount_ + 2 > raw_.size()) raw_.resize(std::max<size_t>(4096, raw_.size() * 2));
-    RawCell* out = raw_.data() + rawCount_;
-    if (style0_) *out++ = {curY_, {curX_, style0_, curCover_, curArea_}};
-    if (style1_) *out++ = {curY_, {curX_, style1_, -curCover_, -curArea_}};
-    rawCount_ = size_t(out - raw_.data());
-}
+void CellBuffer::grow() { raw_.resize(std::max<size_t>(4096, raw_.size() * 2)); }
 
 void CellBuffer::finish() {
     flush();

@@ -71,7 +71,16 @@ private:
         if ((curCover_ | curArea_) != 0) emit();
         curCover_ = curArea_ = 0;
     }
-    void emit();
+    void emit() {
+        if (uint32_t(curY_) >= uint32_t(height_)) return;
+        if (rawCount_ + 2 > raw_.size()) grow();
+        RawCell* out = raw_.data() + rawCount_;
+        // An edge with a fill on one side only, the usual case, makes one cell.
+        if (style0_) *out++ = {curY_, {curX_, style0_, curCover_, curArea_}};
+        if (style1_) *out++ = {curY_, {curX_, style1_, -curCover_, -curArea_}};
+        rawCount_ = size_t(out - raw_.data());
+    }
+    void grow();
 
     int width_ = 0, height_ = 0;
     uint32_t styleCount_ = 0;
