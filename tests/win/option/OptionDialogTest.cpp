@@ -250,4 +250,43 @@ TEST_F(OptionDialog, TheNextScreenSaverHonoursTheChoices) {
     EXPECT_TRUE(saver.WaitForExit(10000));
 }
 
+TEST_F(OptionDialog, TabGoesThroughTheBoxesThenDefaultsOkCancel) {
+    Dialog dialog;
+    ASSERT_NE(dialog.Window(), nullptr);
+    auto focused = [&] {
+        GUITHREADINFO info{sizeof info};
+        GetGUIThreadInfo(GetWindowThreadProcessId(dialog.Window(), nullptr), &info);
+        wchar_t text[128] = {};
+        GetWindowTextW(info.hwndFocus, text, 128);
+        return std::wstring(text);
+    };
+    const std::array<std::wstring, 9> order{
+        kBoxCaptions[0], kBoxCaptions[1], kBoxCaptions[2], kBoxCaptions[3], kBoxCaptions[4],
+        L"기본값", L"확인", L"취소", kBoxCaptions[0]};
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0) PressKey(VK_TAB);
+        EXPECT_TRUE(WaitUntil([&] { return focused() == order[i]; }, 2000))
+            << "step " << i << ": focus on " << ::testing::PrintToString(focused());
+    }
+    EXPECT_TRUE(dialog.PressAndWaitForExit(VK_ESCAPE));
+}
+
+TEST_F(OptionDialog, OnlyTheFirstActivationReadsTheStore) {
+    Dialog dialog;
+    ASSERT_NE(dialog.Window(), nullptr);
+    SetSettingDword(L"IsNoSound", 1);
+    // Another window takes the activation, then the dialog gets it back.
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                 200, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    SetForegroundWindow(other);
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other; }, 5000));
+    DestroyWindow(other);
+    SetForegroundWindow(dialog.Window());
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog.Window(); }, 5000));
+    Sleep(300);
+    EXPECT_EQ(dialog.Boxes(), kDefaults);
+    EXPECT_TRUE(dialog.PressAndWaitForExit(VK_ESCAPE));
+}
+
 }  // namespace
