@@ -5,42 +5,10 @@
 #include "SaverStub/frmMain.h"
 #include "common/BlockCopy.h"
 #include "common/PackageLayout.h"
+#include "ui/CopyEnds.h"
 #include "ui/Exception.h"
 #include "ui/Handles.h"
 #include "ui/ProgramFile.h"
-
-namespace {
-
-// A read that fails counts as the end: the copy stops there.
-class FileSource : public tss::ByteSource {
-public:
-    explicit FileSource(HANDLE file) : file_(file) {}
-    std::size_t read(void* buffer, std::size_t size) override {
-        DWORD got = 0;
-        if (!ReadFile(file_, buffer, static_cast<DWORD>(size), &got, nullptr)) return 0;
-        return got;
-    }
-
-private:
-    HANDLE file_;
-};
-
-class FileSink : public tss::ByteSink {
-public:
-    FileSink(HANDLE file, const std::wstring& name) : file_(file), name_(name) {}
-    void write(const void* buffer, std::size_t size) override {
-        DWORD written = 0;
-        if (!WriteFile(file_, buffer, static_cast<DWORD>(size), &written, nullptr) ||
-            written != size)
-            throw ui::WriteError(name_, GetLastError());
-    }
-
-private:
-    HANDLE file_;
-    const std::wstring& name_;
-};
-
-}  // namespace
 
 std::wstring MakeTempFileName(const std::wstring& extension) {
     std::wstring result;
@@ -73,8 +41,9 @@ void LoadPayload(TMainForm& window) {
     if (!temp) throw ui::FileCreateError(window.TempFileName, GetLastError());
 
     if (program) {
-        FileSource source(program.Get());
-        FileSink sink(temp.Get(), window.TempFileName);
+        // A read that fails counts as the end: the copy stops there.
+        ui::FileSource source(program.Get(), L"", ui::ReadFailure::EndsCopy);
+        ui::FileSink sink(temp.Get(), window.TempFileName);
         tss::copyInBlocks(source, sink);
     }
     program.Reset();

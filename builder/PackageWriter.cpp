@@ -4,6 +4,7 @@
 
 #include "common/BlockCopy.h"
 #include "ui/Control.h"
+#include "ui/CopyEnds.h"
 #include "ui/Exception.h"
 #include "ui/Handles.h"
 #include "ui/Streams.h"
@@ -14,49 +15,6 @@ namespace {
 constexpr wchar_t kImageType[] = L"DATA";
 constexpr wchar_t kInstallerImage[] = L"INSTALL";
 constexpr wchar_t kRuntimeImage[] = L"SAVERSTUB";
-
-class ResourceSource : public tss::ByteSource {
-public:
-    explicit ResourceSource(const wchar_t* name)
-        : stream_(ui::ModuleInstance(), name, kImageType) {}
-    std::size_t read(void* buffer, std::size_t size) override { return stream_.Read(buffer, size); }
-
-private:
-    ui::ResourceStream stream_;
-};
-
-// A failed read of the movie is an error, not its end: a package cut short
-// would install and then play a broken movie.
-class MovieSource : public tss::ByteSource {
-public:
-    MovieSource(HANDLE file, const std::wstring& name) : file_(file), name_(name) {}
-    std::size_t read(void* buffer, std::size_t size) override {
-        DWORD got = 0;
-        if (!ReadFile(file_, buffer, static_cast<DWORD>(size), &got, nullptr))
-            throw ui::ReadError(name_, GetLastError());
-        return got;
-    }
-
-private:
-    HANDLE file_;
-    const std::wstring& name_;
-};
-
-// A short write (a full disk) is an error as much as a failed one.
-class FileSink : public tss::ByteSink {
-public:
-    FileSink(HANDLE file, const std::wstring& name) : file_(file), name_(name) {}
-    void write(const void* buffer, std::size_t size) override {
-        DWORD written = 0;
-        if (!WriteFile(file_, buffer, static_cast<DWORD>(size), &written, nullptr))
-            throw ui::WriteError(name_, GetLastError());
-        if (written != size) throw ui::WriteError(name_, ERROR_DISK_FULL);
-    }
-
-private:
-    HANDLE file_;
-    const std::wstring& name_;
-};
 
 }  // namespace
 
@@ -70,14 +28,18 @@ void WritePackage(const std::wstring& moviePath, const std::wstring& outputPath,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!output) throw ui::FileCreateError(outputPath, GetLastError());
     try {
-        FileSink sink(output.Get(), outputPath);
+        ui::FileSink sink(output.Get(), outputPath);
         if (kind == tss::PackageKind::Distribution) {
-            ResourceSource installer(kInstallerImage);
+            ui::ResourceStream image(ui::ModuleInstance(), kInstallerImage, kImageType);
+            ui::StreamSource installer(image);
             tss::copyInBlocks(installer, sink);
         }
-        ResourceSource runtime(kRuntimeImage);
+        ui::ResourceStream image(ui::ModuleInstance(), kRuntimeImage, kImageType);
+        ui::StreamSource runtime(image);
         tss::copyInBlocks(runtime, sink);
-        MovieSource source(movie.Get(), moviePath);
+        // A failed read of the movie is an error, not its end: a package cut
+        // short would install and then play a broken movie.
+        ui::FileSource source(movie.Get(), moviePath, ui::ReadFailure::Raises);
         tss::copyInBlocks(source, sink);
         // Closing flushes what the system still holds; its failure is a failed write.
         if (!CloseHandle(output.Release())) throw ui::WriteError(outputPath, GetLastError());

@@ -8,6 +8,7 @@
 #include "common/PackageLayout.h"
 #include "common/ScreenSaverName.h"
 #include "install/resource.h"
+#include "ui/CopyEnds.h"
 #include "ui/Dialogs.h"
 #include "ui/Exception.h"
 #include "ui/Handles.h"
@@ -27,32 +28,6 @@ constexpr wchar_t kQuestion[] =
     L"화면 보호기로 사용 합니다.\r\n"
     L"\r\n"
     L"지금 설치 하시겠습니까?";
-
-// Reads through the framework's file stream: a read that fails is an error
-// of the installation, not the end of the payload.
-class StreamSource : public tss::ByteSource {
-public:
-    explicit StreamSource(ui::Stream& stream) : stream_(stream) {}
-    std::size_t read(void* buffer, std::size_t size) override { return stream_.Read(buffer, size); }
-
-private:
-    ui::Stream& stream_;
-};
-
-class FileSink : public tss::ByteSink {
-public:
-    FileSink(HANDLE file, const std::wstring& name) : file_(file), name_(name) {}
-    void write(const void* buffer, std::size_t size) override {
-        DWORD written = 0;
-        if (!WriteFile(file_, buffer, static_cast<DWORD>(size), &written, nullptr) ||
-            written != size)
-            throw ui::WriteError(name_, GetLastError());
-    }
-
-private:
-    HANDLE file_;
-    const std::wstring& name_;
-};
 
 std::wstring WindowsDirectory() {
     wchar_t buffer[MAX_PATH + 1] = {};
@@ -77,8 +52,9 @@ void CopyPayload(const std::wstring& target) {
     try {
         ui::FileStream own(ui::ProgramFileName(), ui::FileMode::OpenRead);
         own.Seek(static_cast<std::int64_t>(tss::InstallerPayloadOffset), ui::SeekOrigin::Begin);
-        StreamSource source(own);
-        FileSink sink(file.Get(), target);
+        // A read that fails is an error of the installation, not the end of the payload.
+        ui::StreamSource source(own);
+        ui::FileSink sink(file.Get(), target);
         // An installer with nothing behind it would make an empty file the current screen saver.
         if (tss::copyInBlocks(source, sink) == 0)
             throw ui::Exception(L"No screen saver follows the installer's image.");
