@@ -5,6 +5,7 @@
 
 #include "builder/PackageWriter.h"
 #include "builder/Pictures.h"
+#include "builder/frmPreview.h"
 #include "common/OutputName.h"
 
 namespace {
@@ -320,7 +321,8 @@ void TMainForm::FlatSpeedButton1Click(ui::Component&) {
 }
 
 void TMainForm::ShowPreview() {
-    // The full-screen preview window opens here, modally, once it exists.
+    auto preview = ui::Form::Create<TPreviewForm>(this, FilenameEdit1);
+    preview->ShowModal();
 }
 
 void TMainForm::FlatSpeedButton2Click(ui::Component&) {
