@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 
+#include "SaverStub/BitmapRegion.h"
+#include "SaverStub/ClockTexts.h"
 #include "SaverStub/Payload.h"
 #include "SaverStub/RunMode.h"
 #include "SaverStub/SettingsStore.h"
 #include "ui/Cursor.h"
+#include "ui/Exception.h"
 
 namespace {
 
@@ -13,10 +16,34 @@ constexpr wchar_t kNoPlayerNotice[] =
     L"Macromedia Flash Player 가 설치되어 있지 않습니다. \r\n\r\n"
     L"http://www.macromedia.com 에 방문 하시면 손쉽게 설치할 수 있습니다.";
 
+// The panel keeps these distances to the top and right edges of the window.
+constexpr int kPanelTop = 6, kPanelRightGap = 10;
+constexpr int kPanelWidth = 46, kPanelHeight = 69;
+// Outside the note, the picture has this colour (red 255, green 0, blue 234).
+constexpr ui::Color kNoteKeyColor = 0x00EA00FF;
+
+void SetUpClockLabel(ui::Label& label, int top, int fontHeight, ui::Color color) {
+    label.SetAutoSize(false);
+    label.SetBounds(0, top, 47, 16);
+    label.SetAlignment(ui::Alignment::Center);
+    label.SetLayout(ui::TextLayout::Center);
+    label.SetTransparent(true);
+    ui::Font font;
+    font.name = L"MS Sans Serif";
+    font.height = -fontHeight;
+    font.bold = true;
+    font.color = color;
+    label.SetFont(font);
+}
+
 }  // namespace
 
 TMainForm::TMainForm(std::unique_ptr<ui::SoundVolume> volume)
-    : Label1(this), volume_(std::move(volume)) {
+    : Label1(this),
+      SImagePanel1(this),
+      lblDate(&SImagePanel1),
+      lblTime(&SImagePanel1),
+      volume_(std::move(volume)) {
     SetBorderStyle(ui::BorderStyle::None);
     SetColor(ui::clBlack);
     SetCaption(L"Tamber Screen Saver");
@@ -45,6 +72,21 @@ TMainForm::TMainForm(std::unique_ptr<ui::SoundVolume> volume)
     Label1.OnMouseMove = [this](ui::Component& s, ui::ShiftState sh, int x, int y) {
         FormMouseMove(s, sh, x + Label1.Left(), y + Label1.Top());
     };
+
+    SImagePanel1.SetBounds(598 - kPanelRightGap - kPanelWidth, kPanelTop, kPanelWidth,
+                           kPanelHeight);
+    SImagePanel1.SetDragForm(false);
+    SImagePanel1.SetAutoSize(false);
+    SImagePanel1.SetEraseBkgnd(true);
+    SImagePanel1.Hide();
+    try {
+        SImagePanel1.SetPicture(ui::Bitmap::FromResource(ui::ModuleInstance(), L"CLOCKNOTE"));
+    } catch (const ui::ResourceError&) {
+        // Only a host without the runtime's resources (the tests) lacks it:
+        // the panel then paints plain and stays rectangular.
+    }
+    SetUpClockLabel(lblDate, 18, 13, ui::clWindowText);
+    SetUpClockLabel(lblTime, 37, 11, ui::clBlue);
 
     Timer1.SetInterval(1000);
     Timer1.OnTimer = [this](ui::Component& s) { Timer1Timer(s); };
@@ -120,9 +162,20 @@ void TMainForm::CreatePlayer() {
     }
 }
 
-// The clock panel is not built yet; its tick already restarts a stopped movie.
+// Shows the date and time panel over the movie, cut to its note, and starts the clock.
 void TMainForm::SetUpClockPanel() {
     Timer1Timer(Timer1);
+    // Anchored to the top and right edges of the full-screen window.
+    SImagePanel1.SetBounds(ClientWidth() - kPanelRightGap - kPanelWidth, kPanelTop, kPanelWidth,
+                           kPanelHeight);
+    // In front of the player control, which was created after the panel.
+    SetWindowPos(SImagePanel1.Handle(), HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ui::RegionHandle region =
+        BuildBitmapRegion(SImagePanel1.GetPicture().Handle(), kNoteKeyColor, ui::clBlack, 0);
+    // A null region leaves the panel rectangular.
+    if (region) SImagePanel1.SetWindowRegion(std::move(region));
+    SImagePanel1.Show();
     Timer1.SetEnabled(true);
 }
 
@@ -199,6 +252,11 @@ void TMainForm::FormDestroy(ui::Component&) {
 }
 
 void TMainForm::Timer1Timer(ui::Component&) {
-    // The clock panel's date and time texts are updated here once it exists.
+    // Each label reads the clock by itself.
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    lblDate.SetCaption(ClockDateText(now));
+    GetLocalTime(&now);
+    lblTime.SetCaption(ClockTimeText(now, SystemTimeSeparator()));
     if (Flash && !Flash->IsPlaying()) Flash->Play();
 }

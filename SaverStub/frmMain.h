@@ -9,6 +9,7 @@
 #include <string>
 
 #include "flash/ShockwaveFlash.h"
+#include "kit/SImagePanel.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
 #include "ui/SoundVolume.h"
@@ -27,6 +28,11 @@ public:
     void StopSaver();
 
     ui::Label Label1;  // the notice shown in saver mode when there is no player
+    // The date and time panel near the top right corner, cut to its note
+    // picture; shown in saver mode when IsDate is set.
+    kit::TSImagePanel SImagePanel1;
+    ui::Label lblDate;
+    ui::Label lblTime;
     ui::Timer Timer1;  // the clock's tick; also restarts a movie that stopped
 
     std::unique_ptr<flash::TShockwaveFlash> Flash;  // null: no player
