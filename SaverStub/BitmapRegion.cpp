@@ -30,8 +30,10 @@ public:
         } else {
             GlobalUnlock(memory_);
             data_ = nullptr;
-            if (HGLOBAL grown = GlobalReAlloc(memory_, bytes, GMEM_MOVEABLE)) memory_ = grown;
-            else Fail(kGrowFailedLine);
+            if (HGLOBAL grown = GlobalReAlloc(memory_, bytes, GMEM_MOVEABLE))
+                memory_ = grown;
+            else
+                Fail(kGrowFailedLine);
         }
         if (memory_ != nullptr) data_ = static_cast<std::uint8_t*>(GlobalLock(memory_));
         if (data_ == nullptr) Fail(kGrowFailedLine);
@@ -45,8 +47,7 @@ private:
 
 }  // namespace
 
-ui::RegionHandle BuildBitmapRegion(HBITMAP bitmap, ui::Color key, ui::Color tolerance,
-                                   int margin) {
+ui::RegionHandle BuildBitmapRegion(HBITMAP bitmap, ui::Color key, ui::Color tolerance, int margin) {
     ui::RegionHandle result;
     if (bitmap == nullptr) return result;
     BITMAP source{};
@@ -96,10 +97,11 @@ ui::RegionHandle BuildBitmapRegion(HBITMAP bitmap, ui::Color key, ui::Color tole
             margin, [&](std::size_t bytes) { return buffer.Resize(bytes); }, addBatch);
         // The top row is the last one stored.
         auto* firstStored = static_cast<const std::uint8_t*>(copy.dsBm.bmBits);
-        tss::PixelRows rows{
-            reinterpret_cast<const std::uint32_t*>(firstStored + std::ptrdiff_t(height - 1) * rowBytes),
-            -std::ptrdiff_t(rowBytes / 4), source.bmWidth, height};
-        tss::CollectRuns(rows, tss::KeyRange::FromColors(ui::ColorToRgb(key), ui::ColorToRgb(tolerance)),
+        tss::PixelRows rows{reinterpret_cast<const std::uint32_t*>(
+                                firstStored + std::ptrdiff_t(height - 1) * rowBytes),
+                            -std::ptrdiff_t(rowBytes / 4), source.bmWidth, height};
+        tss::CollectRuns(rows,
+                         tss::KeyRange::FromColors(ui::ColorToRgb(key), ui::ColorToRgb(tolerance)),
                          collector);
         collector.Finish();
     }

@@ -12,5 +12,4 @@
 // pixels cannot be read. Raises ui::AssertionError when the region data
 // cannot grow (line 207) or a region cannot be made of a full batch (line 232)
 // or of the last one (line 253).
-ui::RegionHandle BuildBitmapRegion(HBITMAP bitmap, ui::Color key, ui::Color tolerance,
-                                   int margin);
+ui::RegionHandle BuildBitmapRegion(HBITMAP bitmap, ui::Color key, ui::Color tolerance, int margin);

@@ -1,11 +1,11 @@
-#include "common/RegionRuns.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "common/RegionRuns.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ using tss::PixelRows;
 using tss::RegionRunCollector;
 
 constexpr std::uint32_t kKeyColor = 0x00EA00FF;  // red 255, green 0, blue 234
-constexpr std::uint32_t K = 0x00FF00EA;           // that colour as a picture pixel
-constexpr std::uint32_t O = 0x00FFFFFF;           // a pixel of the note
+constexpr std::uint32_t K = 0x00FF00EA;          // that colour as a picture pixel
+constexpr std::uint32_t O = 0x00FFFFFF;          // a pixel of the note
 constexpr std::int32_t kFar = std::numeric_limits<std::int32_t>::max();
 
 struct Rect {
@@ -45,7 +45,7 @@ struct Scan {
     std::vector<Batch> batches;
 
     Scan(const std::vector<std::uint32_t>& pixels, int width, int height,
-        KeyRange key = KeyRange::FromColors(kKeyColor, 0), int margin = 0) {
+         KeyRange key = KeyRange::FromColors(kKeyColor, 0), int margin = 0) {
         std::vector<std::uint8_t> buffer;
         RegionRunCollector collector(
             margin,
@@ -55,9 +55,10 @@ struct Scan {
                 return buffer.data();
             },
             [&](const std::uint8_t* d, std::size_t bytes, bool last) {
-                Batch b{Int(d), Int(d + 4), Int(d + 8), Int(d + 12), RectAt(d + 16), {}, bytes,
-                        last};
-                for (std::int32_t i = 0; i < b.count; ++i) b.rects.push_back(RectAt(d + 32 + 16 * i));
+                Batch b{Int(d),         Int(d + 4), Int(d + 8), Int(d + 12),
+                        RectAt(d + 16), {},         bytes,      last};
+                for (std::int32_t i = 0; i < b.count; ++i)
+                    b.rects.push_back(RectAt(d + 32 + 16 * i));
                 batches.push_back(b);
             });
         tss::CollectRuns(PixelRows{pixels.data(), width, width, height}, key, collector);
@@ -139,17 +140,16 @@ TEST_P(ToleranceRange, BoundsAreIncluded) {
     EXPECT_EQ(range.Contains(GetParam().pixel), GetParam().keyed) << std::hex << GetParam().pixel;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pixels, ToleranceRange,
-    ::testing::Values(KeyCase{"LowBounds", 0x00FA00EA, true},
-                      KeyCase{"HighBounds", 0x00FF10FA, true},
-                      KeyCase{"Inside", 0x00FD08F0, true},
-                      KeyCase{"RedBelow", 0x00F900EA, false},
-                      KeyCase{"GreenAbove", 0x00FA11EA, false},
-                      KeyCase{"BlueBelow", 0x00FA00E9, false},
-                      KeyCase{"BlueAbove", 0x00FA00FB, false},
-                      KeyCase{"NoRed", 0x000000EA, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pixels, ToleranceRange,
+                         ::testing::Values(KeyCase{"LowBounds", 0x00FA00EA, true},
+                                           KeyCase{"HighBounds", 0x00FF10FA, true},
+                                           KeyCase{"Inside", 0x00FD08F0, true},
+                                           KeyCase{"RedBelow", 0x00F900EA, false},
+                                           KeyCase{"GreenAbove", 0x00FA11EA, false},
+                                           KeyCase{"BlueBelow", 0x00FA00E9, false},
+                                           KeyCase{"BlueAbove", 0x00FA00FB, false},
+                                           KeyCase{"NoRed", 0x000000EA, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RegionRuns, BlackToleranceKeysOutOnlyTheExactColour) {
     KeyRange range = KeyRange::FromColors(kKeyColor, 0);

@@ -18,7 +18,7 @@ using namespace saver_test;
 
 namespace {
 
-constexpr ui::Color kNoteKey = 0x00EA00FF;   // as a colour value, red in the low byte
+constexpr ui::Color kNoteKey = 0x00EA00FF;     // as a colour value, red in the low byte
 constexpr std::uint32_t kKeyPixel = 0xFF00EA;  // as a pixel or screen colour, 0xRRGGBB
 
 // --- Texts ---
@@ -101,9 +101,9 @@ TEST(BuildBitmapRegion, NoBitmapGivesNoRegion) {
 
 TEST(BuildBitmapRegion, LeavesOutExactlyTheKeyPixels) {
     const std::uint32_t K = 0xFFFF00EA, O = 0xFF808080, N = 0xFFFE00EA;  // N: near the key
-    std::vector<std::uint32_t> pixels{K, K, O, O, O, K, O, O,  //
-                                      O, O, O, O, O, O, O, O,  //
-                                      K, K, K, K, K, K, K, K,  //
+    std::vector<std::uint32_t> pixels{K, K, O, O, O, K, O, O,            //
+                                      O, O, O, O, O, O, O, O,            //
+                                      K, K, K, K, K, K, K, K,            //
                                       N, K, O, K, N, K, K, O};
     ui::Bitmap bitmap = ui::Bitmap::FromPixels(8, 4, pixels.data());
     ui::RegionHandle region = BuildBitmapRegion(bitmap.Handle(), kNoteKey, ui::clBlack, 0);
@@ -326,8 +326,8 @@ TEST_F(ClockPanelOnScreen, PreviewAndSaverWithoutTheDateShowNoPanel) {
         Program program(MakeScreenSaver(L"no-clock", SquareMovie()), args);
         HWND window = nullptr;
         if (c.preview) {
-            ASSERT_TRUE(WaitUntil([&] { return (window = GetWindow(area, GW_CHILD)) != nullptr; },
-                                  20000));
+            ASSERT_TRUE(
+                WaitUntil([&] { return (window = GetWindow(area, GW_CHILD)) != nullptr; }, 20000));
         } else {
             window = program.WaitUntilReady(20000);
         }
@@ -350,8 +350,10 @@ std::vector<std::uint8_t> StoppingMovie() {
     SwfWriter w(8, 640 * 20, 400 * 20, 4);
     w.backgroundColor({0x00, 0xA0, 0x00, 255});
     ShapeBuilder red, blue;
-    red.fill1(red.addFill(FillStyle::solid({0xE0, 0x00, 0x00, 255}))).rect(0, 0, 640 * 20, 400 * 20);
-    blue.fill1(blue.addFill(FillStyle::solid({0x00, 0x00, 0xE0, 255}))).rect(0, 0, 640 * 20, 400 * 20);
+    red.fill1(red.addFill(FillStyle::solid({0xE0, 0x00, 0x00, 255})))
+        .rect(0, 0, 640 * 20, 400 * 20);
+    blue.fill1(blue.addFill(FillStyle::solid({0x00, 0x00, 0xE0, 255})))
+        .rect(0, 0, 640 * 20, 400 * 20);
     w.defineShape(1, red, 3);
     w.defineShape(2, blue, 3);
     w.placeObject2({.depth = 1, .character = 1});
