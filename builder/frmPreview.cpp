@@ -23,8 +23,11 @@ TPreviewForm::TPreviewForm(ui::Form* owner, ui::FilenameEdit& chooser)
     Flash.SetLoop(true);
     Flash.SetScaleMode(0);
     Flash.SetMenu(true);
-    Flash.OnMouseDown = std::bind(&TPreviewForm::FormMouseDown, this, _1, _2, _3, _4, _5);
-    Flash.OnMouseMove = std::bind(&TPreviewForm::FormMouseMove, this, _1, _2, _3, _4);
+    // The player's events are bound at the first tick too: bound now, a move
+    // over the small window before the capture would close it at once.
+
+    // A left click must not take the capture the whole preview holds.
+    captureOnLeftPress_ = false;
 
     Timer1.SetEnabled(false);
     Timer1.SetInterval(1000);
