@@ -12,10 +12,10 @@ public:
 
     // These replace the control base's events of the same names: the player
     // control raises none of them through the framework.
-    ui::MouseEvent OnMouseDown;     // left press
-    ui::MouseEvent OnMouseUp;       // left release
+    ui::MouseEvent OnMouseDown;      // left press
+    ui::MouseEvent OnMouseUp;        // left release
     ui::MouseMoveEvent OnMouseMove;  // every move
-    ui::NotifyEvent OnClick;        // after OnMouseUp, when a press was seen
+    ui::NotifyEvent OnClick;         // after OnMouseUp, when a press was seen
 
     // When true, button releases do not reach the player.
     bool LockMouseClick = false;

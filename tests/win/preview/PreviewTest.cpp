@@ -205,17 +205,17 @@ INSTANTIATE_TEST_SUITE_P(
               {kArmed, [] { MoveTo(From(kEarly, 2, 2)); }},
               {kArmed + 300, [] { MoveTo(From(kEarly, 2, 3)); }}},
              true},
-        Case{"LeftPressClosesIt", {{kArmed, [] { Button(MOUSEEVENTF_LEFTDOWN); }},
-                                   {kArmed + 100, [] { Button(MOUSEEVENTF_LEFTUP); }}},
+        Case{"LeftPressClosesIt",
+             {{kArmed, [] { Button(MOUSEEVENTF_LEFTDOWN); }},
+              {kArmed + 100, [] { Button(MOUSEEVENTF_LEFTUP); }}},
              true},
-        Case{"RightPressClosesIt", {{kArmed, [] { Button(MOUSEEVENTF_RIGHTDOWN); }},
-                                    {kArmed + 100, [] { Button(MOUSEEVENTF_RIGHTUP); }}},
+        Case{"RightPressClosesIt",
+             {{kArmed, [] { Button(MOUSEEVENTF_RIGHTDOWN); }},
+              {kArmed + 100, [] { Button(MOUSEEVENTF_RIGHTUP); }}},
              true},
         // Wine gives keyboard input to a window only after a click on it;
         // the click in the first second is ignored.
-        Case{"AKeyClosesIt",
-             {{300, [] { LeftClick(); }}, {kArmed, [] { Key(VK_SPACE); }}},
-             true}),
+        Case{"AKeyClosesIt", {{300, [] { LeftClick(); }}, {kArmed, [] { Key(VK_SPACE); }}}, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(PreviewRecordTest, ThePositionRecordedIsThePointersAtTheFirstTick) {
@@ -231,7 +231,8 @@ TEST(MainWindowPreviewTest, TheSmallAreaResumesOnlyIfItWasPlaying) {
     for (bool playing : {true, false}) {
         SCOPED_TRACE(playing ? "playing" : "stopped");
         // Over the small window as it first shows, before the first tick.
-        uitest::MoveMouseTo(POINT{GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2});
+        uitest::MoveMouseTo(
+            POINT{GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2});
         auto main = ui::Form::Create<TMainForm>();
         main->Show();
         main->FilenameEdit1.SetFileName(movie);
