@@ -44,8 +44,10 @@ void TPreviewForm::FormActivate(ui::Component&) {
     SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     // The capture keeps the mouse away from the player until the preview is armed.
     SetMouseCapture(true);
-    Flash.LoadMovie(0, chooser_.FileName());
+    // The timer starts first: a movie that fails to load must still leave a
+    // preview that input can close, not a full-screen window holding the mouse.
     Timer1.SetEnabled(true);
+    Flash.LoadMovie(0, chooser_.FileName());
 }
 
 void TPreviewForm::Timer1Timer(ui::Component&) {
