@@ -53,6 +53,17 @@ Edge transformed(const Edge& e, const Transform& m, bool flip) {
     return out;
 }
 
+// An object's matrix on the target: its parent's times its own, with the
+// translation kept to whole twips of the target (1/20 pixel). Positions then
+// fall on the same pixels as in the movies' expected pictures where scaled
+// parents give fractional twips.
+Transform placed(const Transform& parent, const Transform& own) {
+    Transform m = parent * own;
+    m.tx = std::round(m.tx * 20) / 20;
+    m.ty = std::round(m.ty * 20) / 20;
+    return m;
+}
+
 bool finite(const Transform& m) {
     return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
            std::isfinite(m.tx) && std::isfinite(m.ty);
@@ -104,7 +115,7 @@ void Renderer::drawList(DisplayObject& parent, const Transform& m, const ColorTr
         }
         if (masksUsed_ >= kMaxMasks) continue;
         uint8_t* mask = takeMask();
-        drawMask(*child, m * child->matrix, mask, current);
+        drawMask(*child, placed(m, child->matrix), mask, current);
         clips.push_back({child->clipDepth, Mask{mask, target_.width, target_.height, target_.width}});
     }
     for (size_t i = 0; i < clips.size(); ++i) giveMask();
@@ -112,7 +123,7 @@ void Renderer::drawList(DisplayObject& parent, const Transform& m, const ColorTr
 
 void Renderer::drawObject(DisplayObject& obj, const Transform& parentM,
                           const ColorTransform& parentCx, const Mask* clip) {
-    Transform m = parentM * obj.matrix;
+    Transform m = placed(parentM, obj.matrix);
     ColorTransform cx = parentCx * obj.cxform;
     if (!obj.visible || invisible(cx) || !finite(m) || !obj.character) return;
     if (obj.opaqueBackground) drawOpaqueBackground(obj, m, *obj.opaqueBackground, cx, clip);
@@ -169,7 +180,7 @@ void Renderer::drawMask(DisplayObject& obj, const Transform& m, uint8_t* mask, c
         case CharacterKind::Sprite:
         case CharacterKind::Button:
             for (auto& [depth, child] : obj.children)
-                if (child->clipDepth == 0) drawMask(*child, m * child->matrix, mask, clip);
+                if (child->clipDepth == 0) drawMask(*child, placed(m, child->matrix), mask, clip);
             break;
         case CharacterKind::Font:
             break;

@@ -15,6 +15,17 @@ constexpr int kShift = 8;  // 24.8 fixed point
 constexpr int32_t kOne = 1 << kShift;
 constexpr int32_t kMask = kOne - 1;
 
+// Anti-aliased coverage follows the 4 x 4 samples per pixel, at (k + 1/2) / 4
+// across and down, that the movies' expected pictures show. Moving each point
+// to the nearest boundary between samples, such that the same samples lie on
+// either side (a sample on an edge counts as right of it, or below it), gives
+// exactly the sampled coverage for level and upright edges and nearly so for
+// others, at no cost per sample. `v` is a non-negative 24.8 value.
+inline int32_t toSampleGrid(int32_t v) {
+    constexpr int kQuarter = kShift - 2;
+    return ((v + (1 << (kQuarter - 1)) - 1) >> kQuarter) << kQuarter;
+}
+
 inline bool sortsBefore(const Cell& a, const Cell& b) {
     return a.x < b.x || (a.x == b.x && a.style < b.style);
 }
@@ -72,7 +83,7 @@ void CellBuffer::addEdge(const Edge& e) {
         // Wholly inside: chords go straight to fixed point, unclipped.
         rowMin_ = std::min(rowMin_, int(yMin));
         rowMax_ = std::max(rowMax_, std::min(int(yMax), height_ - 1));
-        auto fix = [](double v) { return int32_t(v * kOne + 0.5); };
+        auto fix = [](double v) { return toSampleGrid(int32_t(v * kOne + 0.5)); };
         int32_t px = fix(x0), py = fix(y0);
         flattenQuadPoints(x0, y0, x1, y1, x2, y2, [&](double x, double y) {
             int32_t qx = fix(x), qy = fix(y);
@@ -82,8 +93,10 @@ void CellBuffer::addEdge(const Edge& e) {
         });
         return;
     }
-    flattenQuad(x0, y0, x1, y1, x2, y2,
-                [this](double ax, double ay, double bx, double by) { addLine(ax, ay, bx, by); });
+    flattenQuad(
+        x0, y0, x1, y1, x2, y2,
+        [this](double ax, double ay, double bx, double by) { addLine(ax, ay, bx, by); },
+        aliased_ ? kAliasedFlatness : kFlatness);
 }
 
 void CellBuffer::addLine(double x0, double y0, double x1, double y1) {
@@ -126,7 +139,7 @@ void CellBuffer::addClippedLine(double x0, double y0, double x1, double y1) {
     }
     // Coordinates are clipped to the target here, so rounding by truncation
     // of a non-negative value is safe.
-    auto fx = [](double v) { return int32_t(std::max(v, 0.0) * kOne + 0.5); };
+    auto fx = [](double v) { return toSampleGrid(int32_t(std::max(v, 0.0) * kOne + 0.5)); };
     int32_t ya = std::clamp(fx(y0), 0, height_ * kOne), yb = std::clamp(fx(y1), 0, height_ * kOne);
     if (ya == yb) return;
     int32_t xa = std::clamp(fx(x0), 0, width_ * kOne), xb = std::clamp(fx(x1), 0, width_ * kOne);

@@ -7,17 +7,22 @@ namespace swf {
 
 // Largest distance allowed between a curve and its chords, in pixels.
 inline constexpr double kFlatness = 0.25;
+// The same for aliased drawing, where each pixel is in or out by its centre
+// alone: the reference pictures of low-quality movies follow the curves more
+// closely than kFlatness, though not exactly.
+inline constexpr double kAliasedFlatness = 0.13;
 // Upper bound on segments per curve, so hostile curves cost a bounded amount.
 inline constexpr int kMaxCurveSegments = 1024;
 
-// Number of equal parameter steps that keeps the chords within kFlatness.
+// Number of equal parameter steps that keeps the chords within `flatness`.
 // The deviation of a chord over a step h is |p0 - 2 p1 + p2| h^2 / 4.
-inline int curveSegments(double x0, double y0, double x1, double y1, double x2, double y2) {
+inline int curveSegments(double x0, double y0, double x1, double y1, double x2, double y2,
+                         double flatness = kFlatness) {
     double ddx = x0 - 2 * x1 + x2, ddy = y0 - 2 * y1 + y2;
     double dd2 = ddx * ddx + ddy * ddy;
-    constexpr double kOneSegment = (4 * kFlatness) * (4 * kFlatness);
-    if (!(dd2 > kOneSegment)) return 1;  // most short curves: no square roots
-    double n = std::ceil(std::sqrt(std::sqrt(dd2) / (4 * kFlatness)));
+    const double oneSegment = (4 * flatness) * (4 * flatness);
+    if (!(dd2 > oneSegment)) return 1;  // most short curves: no square roots
+    double n = std::ceil(std::sqrt(std::sqrt(dd2) / (4 * flatness)));
     return n >= kMaxCurveSegments ? kMaxCurveSegments : int(n);
 }
 
@@ -25,8 +30,8 @@ inline int curveSegments(double x0, double y0, double x1, double y1, double x2, 
 // order (p0 itself is not passed; the last point is exactly p2).
 template <class PointFn>
 void flattenQuadPoints(double x0, double y0, double x1, double y1, double x2, double y2,
-                       PointFn&& point) {
-    int n = curveSegments(x0, y0, x1, y1, x2, y2);
+                       PointFn&& point, double flatness = kFlatness) {
+    int n = curveSegments(x0, y0, x1, y1, x2, y2, flatness);
     double h = 1.0 / n;
     double ax = x0 - 2 * x1 + x2, ay = y0 - 2 * y1 + y2;
     double dx = 2 * (x1 - x0) * h + ax * h * h, dy = 2 * (y1 - y0) * h + ay * h * h;
@@ -44,8 +49,9 @@ void flattenQuadPoints(double x0, double y0, double x1, double y1, double x2, do
 
 // Calls line(xa, ya, xb, yb) for each chord of the curve p0 p1 p2.
 template <class LineFn>
-void flattenQuad(double x0, double y0, double x1, double y1, double x2, double y2, LineFn&& line) {
-    int n = curveSegments(x0, y0, x1, y1, x2, y2);
+void flattenQuad(double x0, double y0, double x1, double y1, double x2, double y2, LineFn&& line,
+                 double flatness = kFlatness) {
+    int n = curveSegments(x0, y0, x1, y1, x2, y2, flatness);
     if (n == 1) {
         line(x0, y0, x2, y2);
         return;

@@ -19,8 +19,10 @@ uint8_t fromLinear(double l) {
     return uint8_t(std::clamp(std::lround(c * 255.0), 0L, 255L));
 }
 
+// Truncated, not rounded: the movies' expected gradients sit up to one step
+// below the rounded colours, never above.
 uint8_t lerp8(uint8_t a, uint8_t b, double t) {
-    return uint8_t(std::clamp(std::lround(a + (b - a) * t), 0L, 255L));
+    return uint8_t(std::clamp(std::floor(a + (b - a) * t), 0.0, 255.0));
 }
 
 }  // namespace

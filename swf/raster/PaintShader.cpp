@@ -10,6 +10,9 @@ namespace swf {
 namespace {
 
 constexpr double kGradientHalf = 16384;
+// Focal points nearer the edge than this are drawn as if here, as the
+// movies' expected pictures show (a focus on the edge itself has no ratio).
+constexpr double kMaxFocal = 0.98;
 
 // Ramp index 0..255 for a whole index (256 = one gradient length further).
 inline uint32_t spreadIndex(int64_t k, SpreadMode spread) {
@@ -302,7 +305,7 @@ void PaintShader::prepare(std::span<const Paint> paints) {
         }
         p.spread = src.spread;
         p.focal =
-            std::isfinite(src.focalPoint) ? std::clamp(double(src.focalPoint), -0.99, 0.99) : 0;
+            std::isfinite(src.focalPoint) ? std::clamp(double(src.focalPoint), -kMaxFocal, kMaxFocal) : 0;
         if (identity) {
             p.lut = src.ramp->premultiplied.data();
         } else {

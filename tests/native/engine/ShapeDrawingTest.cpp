@@ -297,4 +297,28 @@ TEST(ShapeDrawing, CurvedEdgesBulge) {
     EXPECT_EQ(f.at(50, 55), kWhite);
 }
 
+
+// A scaled sprite puts its child at 0.75 x 1347 = 1010.25 twips: placed
+// objects keep whole twips, so the square's left edge lands on 50.5 px, the
+// middle of pixel 50, which a low-quality draw then counts as inside.
+TEST(ShapeDrawing, PlacementsKeepWholeTwips) {
+    for (int childX : {1347, 1348}) {  // 1011 twips: 50.55 px, pixel 50 stays out
+        SwfWriter w = stage100();
+        w.backgroundColor(kWhite);
+        w.defineShape(1, square(0, 0, 400, kRed));
+        testing_support::TagList body;
+        body.placeObject2({.depth = 1, .character = 1, .matrix = swf::Transform::translate(childX, 0)});
+        body.showFrame();
+        w.defineSprite(2, body, 1);
+        w.placeObject2({.depth = 1, .character = 2, .matrix = swf::Transform::scale(0.75, 0.75)});
+        w.showFrame();
+        swf::Player p(load(w));
+        p.setQuality(swf::Quality::Low);
+        Frame f = draw(p, 100, 100);
+        EXPECT_EQ(f.at(50, 5), childX == 1347 ? kRed : kWhite) << childX;
+        EXPECT_EQ(f.at(51, 5), kRed) << childX;
+        EXPECT_EQ(f.at(49, 5), kWhite) << childX;
+    }
+}
+
 }  // namespace

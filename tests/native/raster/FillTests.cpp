@@ -53,6 +53,37 @@ TEST(Fill, EdgesThroughPixelMiddlesGiveHalfCoverage) {
     EXPECT_EQ(c.alpha(1, 5), 0u);
 }
 
+// Coverage counts 4 x 4 samples per pixel at (k + 1/2) / 4, so an edge moves
+// a pixel's coverage in steps of a quarter; a sample on an edge counts as
+// lying right of it.
+TEST(Fill, EdgeCoverageCountsQuarterSamples) {
+    struct Case {
+        float right;     // right edge of a square starting at x = 1, within pixel 3
+        uint32_t alpha;  // of pixel 3
+    } cases[] = {
+        {3.1f, 0},    // left of the first sample
+        {3.125f, 0},  // on the first sample
+        {3.13f, 64},
+        {3.3f, 64},   {3.45f, 128}, {3.5f, 128}, {3.7f, 192}, {3.95f, 255}, {4.0f, 255},
+    };
+    for (const Case& k : cases) {
+        Canvas c(8, 4);
+        std::vector<Edge> edges;
+        addRect(edges, 1, 0, k.right, 4, 1);
+        Paint white = solid(255, 255, 255);
+        Rasterizer().fill(c.surface(), edges, {&white, 1});
+        EXPECT_NEAR(c.alpha(3, 1), k.alpha, 1) << "right edge at " << k.right;
+        EXPECT_EQ(c.alpha(2, 1), 255u) << "right edge at " << k.right;
+    }
+    // Rows count the same way: a top edge at 1.3 leaves three of four sample rows.
+    Canvas c(4, 4);
+    std::vector<Edge> edges;
+    addRect(edges, 0, 1.3f, 4, 4, 1);
+    Paint white = solid(255, 255, 255);
+    Rasterizer().fill(c.surface(), edges, {&white, 1});
+    EXPECT_NEAR(c.alpha(1, 1), 192, 1);
+}
+
 TEST(Fill, DiagonalEdgeCoversHalfOfEachPixelOnIt) {
     Canvas c(8, 8);
     std::vector<Edge> edges;

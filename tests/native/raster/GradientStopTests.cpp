@@ -25,7 +25,7 @@ TEST(GradientStops, RatiosThatFallBackOnlyStartTheNextSegment) {
     const Case cases[] = {
         {0, kRed},       {31, kRed},
         {80, kGreen},    {90, {204, 51, 255, 255}},  // cyan at 50 to magenta at 100, 0.8 of the way
-        {100, kMagenta}, {150, {128, 0, 255, 255}},  // magenta to blue, half way
+        {100, kMagenta}, {150, {127, 0, 255, 255}},  // magenta to blue, half way (truncated)
         {200, kBlue},    {201, kYellow},  // past every stop that lies further on: the last stop
         {255, kYellow},
     };

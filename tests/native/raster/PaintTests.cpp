@@ -156,6 +156,25 @@ TEST(FocalGradient, RatioRunsFromFocusToCircle) {
     EXPECT_NEAR(c.red(132, 0), 128, 4);
 }
 
+// A focus nearer the circle than 0.98 is drawn as at 0.98, on either side.
+TEST(FocalGradient, FocusNearTheCircleIsHeldAt098) {
+    Canvas held(200, 20), limit(200, 20), inner(200, 20);
+    Paint p;
+    p.kind = Paint::Kind::Focal;
+    p.ramp = blackToWhite();
+    p.toDevice = Transform::translate(100, 10) * Transform::scale(64.0 / 16384, 64.0 / 16384);
+    for (float f : {0.996f, -1.0f}) {
+        p.focalPoint = f;
+        fillAll(held, p);
+        p.focalPoint = f > 0 ? 0.98f : -0.98f;
+        fillAll(limit, p);
+        p.focalPoint = f > 0 ? 0.97f : -0.97f;
+        fillAll(inner, p);
+        EXPECT_EQ(held.pixels, limit.pixels) << f;
+        EXPECT_NE(held.pixels, inner.pixels) << f;
+    }
+}
+
 // A 2 x 1 image (black, white) magnified 4 times.
 std::shared_ptr<Image> blackWhite() {
     auto img = std::make_shared<Image>();
