@@ -7,50 +7,46 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "support/Input.h"
+#include "support/TestFiles.h"
+#include "support/TestProcess.h"
+#include "support/Waiting.h"
+#include "support/WindowFinding.h"
+
 namespace builder_test {
 
-std::vector<std::uint8_t> ReadFileBytes(const std::wstring& path);
-void WriteFileBytes(const std::wstring& path, const std::vector<std::uint8_t>& bytes);
-// Recognisable bytes, so a shifted or cut copy shows.
-std::vector<std::uint8_t> MovieBytes(std::size_t size);
+using wintest::ClassName;
+using wintest::ClickAtCentre;
+using wintest::ClickAtScreen;
+using wintest::FindDescendant;
+using wintest::IsFile;
+using wintest::MessageBoxText;
+using wintest::MovieBytes;
+using wintest::PressKey;
+using wintest::ReadFileBytes;
+using wintest::TypeText;
+using wintest::WaitUntil;
+using wintest::WindowText;
+using wintest::WriteFileBytes;
+
 // The built images: SaverStub.exe and Install.exe.
 std::vector<std::uint8_t> RuntimeImage();
 std::vector<std::uint8_t> InstallerImage();
 
 // <build>\builder-test-files\<name>, the folder emptied once per test run.
 std::wstring TestFile(const std::wstring& name);
-bool IsFile(const std::wstring& path);
-
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
-
-std::wstring WindowText(HWND window);
-std::wstring ClassName(HWND window);
-// The text of a message box: its static control that holds text.
-std::wstring MessageBoxText(HWND box);
-// A window below `parent` (at any depth) of the class with the text, or null.
-HWND FindDescendant(HWND parent, const std::wstring& className, const std::wstring& text);
-
-// Input through SendInput. Typed text is ASCII, each character by its key.
-void PressKey(WORD virtualKey);
-void TypeText(const std::wstring& text);
-void ClickAtScreen(POINT point);
-void ClickAtCentre(HWND window);
 
 // A started builder; ended if still running when it goes out of scope.
 class Builder {
 public:
     // extraEnvironment: "NAME=value" pairs added to the program's environment.
     explicit Builder(const std::vector<std::wstring>& extraEnvironment = {});
-    ~Builder();
-    Builder(const Builder&) = delete;
-    Builder& operator=(const Builder&) = delete;
 
-    bool Running() const;
-    bool WaitForExit(DWORD timeoutMs);
+    bool Running() const { return program_.Running(); }
+    bool WaitForExit(DWORD timeoutMs) { return program_.WaitForExit(timeoutMs); }
     // The main window, shown and in front; null on timeout.
     HWND WaitForMainWindow(DWORD timeoutMs);
     HWND MainWindow() const { return main_; }
@@ -77,7 +73,7 @@ public:
     void ChooseMovie(const std::wstring& path);
 
 private:
-    PROCESS_INFORMATION process_{};
+    wintest::Program program_;
     HWND main_ = nullptr;
 };
 

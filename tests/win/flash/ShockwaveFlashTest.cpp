@@ -10,6 +10,7 @@
 #include "flash/FrameClock.h"
 #include "flash/ShockwaveFlash.h"
 #include "support/SwfWriter.h"
+#include "support/Waiting.h"
 #include "ui/Form.h"
 #include "ui/Streams.h"
 
@@ -46,19 +47,7 @@ std::wstring WriteTempFile(const std::vector<uint8_t>& bytes) {
     return name;
 }
 
-bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (condition()) return true;
-        if (GetTickCount() - start > timeoutMs) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
+using wintest::WaitUntil;
 
 class Host : public ui::Form {
 public:
@@ -136,7 +125,7 @@ TEST_F(PlayerControl, BytesThatAreNoMovieGiveAnEmptyStageWithoutError) {
         EXPECT_FALSE(control.IsPlaying());
     }
     control.SetBackgroundColor(0x0000FF);
-    EXPECT_TRUE(PumpUntil([&] { return ScreenColor(5, 5) == RGB(0, 0, 0xFF); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return ScreenColor(5, 5) == RGB(0, 0, 0xFF); }, 5000));
 }
 
 TEST_F(PlayerControl, PropertiesKeepTheirValues) {
@@ -162,9 +151,9 @@ TEST_F(PlayerControl, TheWindowShowsTheFramesAsTheTimelineRuns) {
     auto& control = MakeControl();
     control.LoadMovie(0, MovieFile(BlinkingMovie(12)));
     // Frame 1 has the square in the middle, frame 2 has none; looping shows both.
-    EXPECT_TRUE(PumpUntil([&] { return ScreenColor(160, 100) == kRed; }, 5000));
-    EXPECT_TRUE(PumpUntil([&] { return ScreenColor(160, 100) == kGreen; }, 5000));
-    EXPECT_TRUE(PumpUntil([&] { return ScreenColor(160, 100) == kRed; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return ScreenColor(160, 100) == kRed; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return ScreenColor(160, 100) == kGreen; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return ScreenColor(160, 100) == kRed; }, 5000));
     EXPECT_EQ(ScreenColor(2, 2), kGreen);
 }
 
@@ -172,18 +161,18 @@ TEST_F(PlayerControl, WithoutLoopTheMovieStopsOnItsLastFrame) {
     auto& control = MakeControl();
     control.SetLoop(false);
     control.LoadMovie(0, MovieFile(BlinkingMovie(20)));
-    EXPECT_TRUE(PumpUntil([&] { return !control.IsPlaying(); }, 5000));
-    PumpUntil([] { return false; }, 300);
+    EXPECT_TRUE(WaitUntil([&] { return !control.IsPlaying(); }, 5000));
+    WaitUntil([] { return false; }, 300);
     EXPECT_EQ(ScreenColor(160, 100), kGreen);
     control.Play();  // from the last frame it starts over
-    EXPECT_TRUE(PumpUntil([&] { return ScreenColor(160, 100) == kRed; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return ScreenColor(160, 100) == kRed; }, 5000));
 }
 
 TEST_F(PlayerControl, BackgroundColorReplacesTheMoviesOwn) {
     auto& control = MakeControl();
     control.SetBackgroundColor(0x0000FF);
     control.LoadMovie(0, MovieFile(BlinkingMovie(12)));
-    EXPECT_TRUE(PumpUntil([&] { return ScreenColor(2, 2) == RGB(0, 0, 0xFF); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return ScreenColor(2, 2) == RGB(0, 0, 0xFF); }, 5000));
 }
 
 struct ClockCase {

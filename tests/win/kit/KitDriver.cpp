@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "kit/OpenLink.h"
-#include "ui/Application.h"
-#include "ui/Timer.h"
 
 namespace kittest {
 
@@ -26,40 +24,9 @@ ui::FormPtr<HostForm> ShowForm(RECT bounds, const std::function<void(HostForm&)>
     return form;
 }
 
-bool PumpUntil(const std::function<bool()>& cond, int timeoutMs) {
-    // A ticking timer keeps the loop from waiting for ever in its idle step.
-    ui::Timer wake;
-    wake.SetInterval(10);
-    wake.SetEnabled(true);
-    auto& app = ui::Application::Instance();
-    DWORD start = GetTickCount();
-    while (!cond()) {
-        if (static_cast<int>(GetTickCount() - start) > timeoutMs) return false;
-        app.HandleMessage();
-    }
-    return true;
-}
-
-void PumpFor(int milliseconds) {
-    DWORD start = GetTickCount();
-    PumpUntil([&] { return static_cast<int>(GetTickCount() - start) >= milliseconds; },
-              milliseconds + 1000);
-}
-
 void MoveMouseTo(POINT screen) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    input.mi.dx = MulDiv(screen.x, 65535, w - 1);
-    input.mi.dy = MulDiv(screen.y, 65535, h - 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof input);
-    bool arrived = PumpUntil([&] {
-        POINT p;
-        GetCursorPos(&p);
-        return p.x == screen.x && p.y == screen.y;
-    });
-    EXPECT_TRUE(arrived) << "pointer did not reach " << screen.x << "," << screen.y;
+    EXPECT_TRUE(uitest::MoveMouseTo(screen))
+        << "pointer did not reach " << screen.x << "," << screen.y;
     // Let the move message and the idle-time enter and leave check run.
     PumpFor(60);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FrameworkPump.h"
 #include "ui/Form.h"
 
 namespace kittest {
@@ -25,14 +26,12 @@ public:
 // A shown borderless form at the given screen bounds, with a plain colour.
 ui::FormPtr<HostForm> ShowForm(RECT bounds, const std::function<void(HostForm&)>& build);
 
-// Runs the framework's message loop (its idle work included) until cond
-// holds or the timeout passes; returns whether cond held.
-bool PumpUntil(const std::function<bool()>& cond, int timeoutMs = 5000);
-// Runs the loop for a while, for input that must change nothing.
-void PumpFor(int milliseconds);
+using uitest::PumpFor;
+using uitest::PumpUntil;
 
 enum class Button { Left, Right, Middle };
-// Moves the pointer to a screen point and waits until the system has it there.
+// Moves the pointer to a screen point, expects the system to have it there,
+// then lets the loop's enter and leave check run.
 void MoveMouseTo(POINT screen);
 // Presses or releases a button through SendInput, then lets the loop run
 // until the message has been handled.

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "Pump.h"
 #include "builder/frmMain.h"
 #include "builder/frmPreview.h"
+#include "support/FrameworkPump.h"
+#include "support/Input.h"
 #include "support/SwfWriter.h"
 #include "ui/FilenameEdit.h"
 #include "ui/Form.h"
@@ -40,37 +41,17 @@ std::wstring WriteMovie(int frames = 2) {
     return name;
 }
 
-void Send(INPUT input) { SendInput(1, &input, sizeof input); }
+using wintest::ClickLeft;
+using wintest::PressKey;
+using wintest::SendPointerTo;
 
-void MoveTo(POINT p) {
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    in.mi.dx = MulDiv(p.x, 65535, w - 1);
-    in.mi.dy = MulDiv(p.y, 65535, h - 1);
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    Send(in);
-}
+void Send(INPUT input) { SendInput(1, &input, sizeof input); }
 
 void Button(DWORD flags) {
     INPUT in{};
     in.type = INPUT_MOUSE;
     in.mi.dwFlags = flags;
     Send(in);
-}
-
-void Key(WORD vk) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    Send(in);
-    in.ki.dwFlags = KEYEVENTF_KEYUP;
-    Send(in);
-}
-
-void LeftClick() {
-    Button(MOUSEEVENTF_LEFTDOWN);
-    Button(MOUSEEVENTF_LEFTUP);
 }
 
 struct Step {
@@ -184,42 +165,47 @@ constexpr POINT kEarly{600, 500};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PreviewTest,
-    ::testing::Values(
-        Case{"NoInputKeepsItOpen", {}, false},
-        Case{"InputInTheFirstSecondIsIgnored",
-             {{200, [] { MoveTo(From(kStart, 50, 50)); }},
-              {300, [] { LeftClick(); }},
-              {400, [] { Button(MOUSEEVENTF_RIGHTDOWN); }},
-              {450, [] { Button(MOUSEEVENTF_RIGHTUP); }},
-              {500, [] { Key('A'); }},
-              {600, [] { MoveTo(kStart); }}},
-             false},
-        Case{"TwoPixelsAlongBothAxesKeepItOpen",
-             {{kArmed, [] { MoveTo(From(kStart, 2, 2)); }},
-              {kArmed + 300, [] { MoveTo(From(kStart, -2, -2)); }}},
-             false},
-        Case{"ThreePixelsAlongXCloseIt", {{kArmed, [] { MoveTo(From(kStart, 3, 0)); }}}, true},
-        Case{"ThreePixelsAlongYCloseIt", {{kArmed, [] { MoveTo(From(kStart, 0, -3)); }}}, true},
-        Case{"ThePositionAtTheFirstTickCounts",
-             {{300, [] { MoveTo(kEarly); }},
-              {kArmed, [] { MoveTo(From(kEarly, 2, 2)); }},
-              {kArmed + 300, [] { MoveTo(From(kEarly, 2, 3)); }}},
-             true},
-        Case{"LeftPressClosesIt",
-             {{kArmed, [] { Button(MOUSEEVENTF_LEFTDOWN); }},
-              {kArmed + 100, [] { Button(MOUSEEVENTF_LEFTUP); }}},
-             true},
-        Case{"RightPressClosesIt",
-             {{kArmed, [] { Button(MOUSEEVENTF_RIGHTDOWN); }},
-              {kArmed + 100, [] { Button(MOUSEEVENTF_RIGHTUP); }}},
-             true},
-        // Wine gives keyboard input to a window only after a click on it;
-        // the click in the first second is ignored.
-        Case{"AKeyClosesIt", {{300, [] { LeftClick(); }}, {kArmed, [] { Key(VK_SPACE); }}}, true}),
+    ::testing::Values(Case{"NoInputKeepsItOpen", {}, false},
+                      Case{"InputInTheFirstSecondIsIgnored",
+                           {{200, [] { SendPointerTo(From(kStart, 50, 50)); }},
+                            {300, [] { ClickLeft(); }},
+                            {400, [] { Button(MOUSEEVENTF_RIGHTDOWN); }},
+                            {450, [] { Button(MOUSEEVENTF_RIGHTUP); }},
+                            {500, [] { PressKey('A'); }},
+                            {600, [] { SendPointerTo(kStart); }}},
+                           false},
+                      Case{"TwoPixelsAlongBothAxesKeepItOpen",
+                           {{kArmed, [] { SendPointerTo(From(kStart, 2, 2)); }},
+                            {kArmed + 300, [] { SendPointerTo(From(kStart, -2, -2)); }}},
+                           false},
+                      Case{"ThreePixelsAlongXCloseIt",
+                           {{kArmed, [] { SendPointerTo(From(kStart, 3, 0)); }}},
+                           true},
+                      Case{"ThreePixelsAlongYCloseIt",
+                           {{kArmed, [] { SendPointerTo(From(kStart, 0, -3)); }}},
+                           true},
+                      Case{"ThePositionAtTheFirstTickCounts",
+                           {{300, [] { SendPointerTo(kEarly); }},
+                            {kArmed, [] { SendPointerTo(From(kEarly, 2, 2)); }},
+                            {kArmed + 300, [] { SendPointerTo(From(kEarly, 2, 3)); }}},
+                           true},
+                      Case{"LeftPressClosesIt",
+                           {{kArmed, [] { Button(MOUSEEVENTF_LEFTDOWN); }},
+                            {kArmed + 100, [] { Button(MOUSEEVENTF_LEFTUP); }}},
+                           true},
+                      Case{"RightPressClosesIt",
+                           {{kArmed, [] { Button(MOUSEEVENTF_RIGHTDOWN); }},
+                            {kArmed + 100, [] { Button(MOUSEEVENTF_RIGHTUP); }}},
+                           true},
+                      // Wine gives keyboard input to a window only after a click on it;
+                      // the click in the first second is ignored.
+                      Case{"AKeyClosesIt",
+                           {{300, [] { ClickLeft(); }}, {kArmed, [] { PressKey(VK_SPACE); }}},
+                           true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(PreviewRecordTest, ThePositionRecordedIsThePointersAtTheFirstTick) {
-    Outcome out = RunPreview({{300, [] { MoveTo(kEarly); }}});
+    Outcome out = RunPreview({{300, [] { SendPointerTo(kEarly); }}});
     EXPECT_EQ(out.recorded.x, kEarly.x);
     EXPECT_EQ(out.recorded.y, kEarly.y);
 }

@@ -1,8 +1,6 @@
 #include "SaverDriver.h"
 
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
+#include "support/WindowFinding.h"
 
 namespace saver_test {
 
@@ -16,98 +14,21 @@ std::wstring TestFilesFolder() {
     return folder;
 }
 
-void PumpMessages() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-struct WindowSearch {
-    DWORD processId;
-    const wchar_t* className;
-    HWND found;
-};
-
-BOOL CALLBACK FindVisibleTopLevel(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<WindowSearch*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    if (pid != search->processId || !IsWindowVisible(window)) return TRUE;
-    if (search->className != nullptr) {
-        wchar_t name[64] = {};
-        GetClassNameW(window, name, 64);
-        if (std::wstring(name) != search->className) return TRUE;
-    } else if (GetWindow(window, GW_OWNER) != nullptr) {
-        return TRUE;
-    }
-    search->found = window;
-    return FALSE;
-}
-
-void Send(INPUT input) { SendInput(1, &input, sizeof input); }
-
 }  // namespace
 
-std::vector<std::uint8_t> ReadFileBytes(const std::wstring& path) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read a file");
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 std::wstring MakeScreenSaver(const std::wstring& name, const std::vector<std::uint8_t>& payload) {
-    std::vector<std::uint8_t> image =
+    std::vector<std::uint8_t> bytes =
         ReadFileBytes(std::wstring(TSS_WIN_BINARY_DIR) + L"\\SaverStub\\SaverStub.exe");
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
     std::wstring path = TestFilesFolder() + L"\\" + name + L".scr";
-    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-    out.write(reinterpret_cast<const char*>(payload.data()), std::streamsize(payload.size()));
-    if (!out) throw std::runtime_error("cannot write a screen saver file");
+    wintest::WriteFileBytes(path, bytes);
     return path;
-}
-
-Program::Program(const std::wstring& path, const std::wstring& arguments) {
-    std::wstring commandLine = L"\"" + path + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process_))
-        throw std::runtime_error("cannot start the program");
-}
-
-Program::~Program() {
-    if (process_.hProcess == nullptr) return;
-    if (Running()) {
-        TerminateProcess(process_.hProcess, 1);
-        WaitForSingleObject(process_.hProcess, 5000);
-    }
-    CloseHandle(process_.hProcess);
-    CloseHandle(process_.hThread);
-}
-
-bool Program::Running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
-
-bool Program::WaitForExit(DWORD timeoutMs) {
-    return WaitUntil([this] { return !Running(); }, timeoutMs);
-}
-
-DWORD Program::ExitCode() const {
-    DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(process_.hProcess, &code);
-    return code;
 }
 
 HWND Program::WaitForMainWindow(DWORD timeoutMs, const wchar_t* className) {
     HWND found = nullptr;
-    WaitUntil(
-        [&] {
-            WindowSearch search{process_.dwProcessId, className, nullptr};
-            EnumWindows(FindVisibleTopLevel, reinterpret_cast<LPARAM>(&search));
-            found = search.found;
-            return found != nullptr;
-        },
-        timeoutMs);
+    WaitUntil([&] { return (found = wintest::FindTopLevel(Id(), className)) != nullptr; },
+              timeoutMs);
     return found;
 }
 
@@ -122,55 +43,6 @@ HWND Program::WaitUntilReady(DWORD timeoutMs) {
 bool Program::CloseAndWait(HWND window, DWORD timeoutMs) {
     PostMessageW(window, WM_CLOSE, 0, 0);
     return WaitForExit(timeoutMs);
-}
-
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        PumpMessages();
-        if (condition()) return true;
-        if (GetTickCount() - start > timeoutMs) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 25, QS_ALLINPUT);
-    }
-}
-
-bool MoveMouseTo(int x, int y) {
-    // Absolute input is in 1/65536 of the screen; round up so the system's
-    // scaling back lands on the pixel asked for.
-    auto normalized = [](int pixel, int size) {
-        return LONG((std::int64_t(pixel) * 65536 + size - 1) / size);
-    };
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = normalized(x, GetSystemMetrics(SM_CXSCREEN));
-    input.mi.dy = normalized(y, GetSystemMetrics(SM_CYSCREEN));
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    Send(input);
-    return WaitUntil(
-        [&] {
-            POINT p;
-            return GetCursorPos(&p) && p.x == x && p.y == y;
-        },
-        2000);
-}
-
-void ClickLeft() {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    Send(input);
-    input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    Send(input);
-}
-
-void PressKey(WORD virtualKey) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtualKey;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
-    Send(input);
-    input.ki.dwFlags = KEYEVENTF_KEYUP;
-    Send(input);
 }
 
 Screenshot CaptureScreen() {

@@ -7,50 +7,41 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "support/Input.h"
+#include "support/TestFiles.h"
+#include "support/TestProcess.h"
+#include "support/Waiting.h"
+
 namespace saver_test {
+
+using wintest::ClickLeft;
+using wintest::PressKey;
+using wintest::ReadFileBytes;
+using wintest::WaitUntil;
 
 // Writes <build>\saver-test-files\<name>.scr: the runtime image followed by the payload.
 std::wstring MakeScreenSaver(const std::wstring& name, const std::vector<std::uint8_t>& payload);
-std::vector<std::uint8_t> ReadFileBytes(const std::wstring& path);
 
 // A started program; terminated if still running when it goes out of scope.
-class Program {
+class Program : public wintest::Program {
 public:
-    Program(const std::wstring& path, const std::wstring& arguments);
-    ~Program();
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
+    Program(const std::wstring& path, const std::wstring& arguments)
+        : wintest::Program(path, arguments) {}
 
-    DWORD Id() const { return process_.dwProcessId; }
-    bool Running() const;
-    // Waits for the end, pumping this thread's messages; false on timeout.
-    bool WaitForExit(DWORD timeoutMs);
-    DWORD ExitCode() const;
     // A visible top-level window of the program (not owned), or null after the timeout.
     HWND WaitForMainWindow(DWORD timeoutMs, const wchar_t* className = nullptr);
     // The screen saver window, shown and in front, ready for input.
     HWND WaitUntilReady(DWORD timeoutMs);
     // Closes the main window and waits for the end.
     bool CloseAndWait(HWND window, DWORD timeoutMs);
-
-private:
-    PROCESS_INFORMATION process_{};
 };
 
-// Polls `condition`, pumping this thread's messages, until it holds or the timeout passes.
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
-
-// Input through SendInput, as a user's devices would give it.
-// Moves the pointer; true once the system reports it there.
-bool MoveMouseTo(int x, int y);
-void ClickLeft();
-void PressKey(WORD virtualKey);
+// Moves the pointer through the input queue; true once the system reports it there.
+inline bool MoveMouseTo(int x, int y) { return wintest::MoveMouseTo(POINT{x, y}); }
 
 // The primary screen as 0x00RRGGBB pixels, row-major.
 struct Screenshot {

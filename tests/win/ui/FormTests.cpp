@@ -2,7 +2,7 @@
 // system, modal showing, placement and alignment of controls.
 #include <gtest/gtest.h>
 
-#include "Pump.h"
+#include "support/FrameworkPump.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Edit.h"

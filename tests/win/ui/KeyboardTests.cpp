@@ -2,7 +2,7 @@
 // dialog keys for the default and cancel buttons.
 #include <gtest/gtest.h>
 
-#include "Pump.h"
+#include "support/FrameworkPump.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Edit.h"

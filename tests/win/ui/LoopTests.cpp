@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "Pump.h"
+#include "support/FrameworkPump.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Exception.h"

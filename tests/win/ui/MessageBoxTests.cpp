@@ -1,7 +1,7 @@
 // The three message box kinds and the error box: text, caption, buttons, icon.
 #include <gtest/gtest.h>
 
-#include "Pump.h"
+#include "support/FrameworkPump.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 

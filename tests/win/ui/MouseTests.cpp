@@ -6,8 +6,8 @@
 #include <commctrl.h>
 // clang-format on
 
-#include "Pump.h"
 #include "Recording.h"
+#include "support/FrameworkPump.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/Label.h"

@@ -2,7 +2,7 @@
 // skips hidden ones. Checked on the screen.
 #include <gtest/gtest.h>
 
-#include "Pump.h"
+#include "support/FrameworkPump.h"
 #include "ui/Form.h"
 #include "ui/Image.h"
 #include "ui/Label.h"

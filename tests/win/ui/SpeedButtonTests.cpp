@@ -1,7 +1,7 @@
 // Grouped speed buttons, clicked with real input: one button of a group is down.
 #include <gtest/gtest.h>
 
-#include "Pump.h"
+#include "support/FrameworkPump.h"
 #include "ui/Form.h"
 #include "ui/SpeedButton.h"
 

@@ -1,7 +1,9 @@
-#include "Pump.h"
+#include "FrameworkPump.h"
 
 #include <algorithm>
 
+#include "Input.h"
+#include "WindowFinding.h"
 #include "ui/Application.h"
 #include "ui/Timer.h"
 
@@ -27,16 +29,10 @@ void PumpFor(int milliseconds) {
               milliseconds + 1000);
 }
 
-void MoveMouseTo(POINT screen) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    input.mi.dx = MulDiv(screen.x, 65535, w - 1);
-    input.mi.dy = MulDiv(screen.y, 65535, h - 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof input);
+bool MoveMouseTo(POINT screen) {
+    wintest::SendPointerTo(screen);
     // Wait until the system has moved the pointer.
-    PumpUntil(
+    return PumpUntil(
         [&] {
             POINT p;
             GetCursorPos(&p);
@@ -55,21 +51,9 @@ void MouseButton(bool left, bool down) {
 
 namespace {
 
-std::wstring WindowText(HWND window) {
-    wchar_t buffer[1024] = {};
-    GetWindowTextW(window, buffer, 1024);
-    return buffer;
-}
-
-std::wstring ClassOf(HWND window) {
-    wchar_t buffer[64] = {};
-    GetClassNameW(window, buffer, 64);
-    return buffer;
-}
-
 BOOL CALLBACK CollectChild(HWND child, LPARAM param) {
     auto* info = reinterpret_cast<MessageBoxInfo*>(param);
-    std::wstring cls = ClassOf(child);
+    std::wstring cls = wintest::ClassName(child);
     std::transform(cls.begin(), cls.end(), cls.begin(), ::towlower);
     if (cls == L"button") {
         info->buttons.push_back(GetDlgCtrlID(child));
@@ -77,7 +61,7 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM param) {
         if (GetWindowLongW(child, GWL_STYLE) & SS_ICON) {
             info->icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
         } else {
-            std::wstring text = WindowText(child);
+            std::wstring text = wintest::WindowText(child);
             if (!text.empty()) info->text += (info->text.empty() ? L"" : L"\n") + text;
         }
     }
@@ -86,7 +70,7 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM param) {
 
 BOOL CALLBACK FindDialog(HWND window, LPARAM param) {
     auto* found = reinterpret_cast<HWND*>(param);
-    if (ClassOf(window) == L"#32770" && IsWindowVisible(window)) {
+    if (wintest::ClassName(window) == L"#32770" && IsWindowVisible(window)) {
         *found = window;
         return FALSE;
     }
@@ -101,7 +85,7 @@ MessageBoxInfo FindMessageBox() {
     EnumThreadWindows(GetCurrentThreadId(), &FindDialog, reinterpret_cast<LPARAM>(&box));
     if (box == nullptr) return info;
     info.window = box;
-    info.caption = WindowText(box);
+    info.caption = wintest::WindowText(box);
     EnumChildWindows(box, &CollectChild, reinterpret_cast<LPARAM>(&info));
     return info;
 }

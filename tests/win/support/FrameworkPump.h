@@ -18,7 +18,8 @@ bool PumpUntil(const std::function<bool()>& cond, int timeoutMs = 5000);
 void PumpFor(int milliseconds);
 
 // Real input: absolute pointer moves and button presses through SendInput.
-void MoveMouseTo(POINT screen);
+// MoveMouseTo returns whether the pointer got there.
+bool MoveMouseTo(POINT screen);
 void MouseButton(bool left, bool down);
 
 // A message box of this process, as a test sees it.
