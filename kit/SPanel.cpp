@@ -6,11 +6,6 @@ namespace kit {
 
 TSPanel::TSPanel(ui::WinControl* parent) : ui::Panel(parent) {}
 
-void TSPanel::SetCaptionAlignment(ui::Alignment alignment) {
-    captionAlignment_ = alignment;
-    ui::Panel::SetCaptionAlignment(alignment);
-}
-
 void TSPanel::MouseEnterNotification(ui::Control& source) {
     ui::Panel::MouseEnterNotification(source);
     MouseEnter();

@@ -23,10 +23,6 @@ public:
     bool EraseBkgnd() const { return eraseBkgnd_; }
     void SetEraseBkgnd(bool eraseBkgnd) { eraseBkgnd_ = eraseBkgnd; }
 
-    // The caption alignment, kept here so that painting can read it.
-    ui::Alignment CaptionAlignment() const { return captionAlignment_; }
-    void SetCaptionAlignment(ui::Alignment alignment);
-
     // Called with the panel as sender, also when the pointer comes onto or
     // leaves one of the panel's children.
     ui::NotifyEvent OnMouseEnter;
@@ -51,7 +47,6 @@ private:
     bool eraseBkgnd_ = true;
     bool dragging_ = false;
     POINT dragOrigin_{0, 0};
-    ui::Alignment captionAlignment_ = ui::Alignment::Center;
 };
 
 }  // namespace kit

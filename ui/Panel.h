@@ -14,6 +14,7 @@ public:
     explicit Panel(WinControl* parent);
     void SetBevelOuter(Bevel bevel);
     void SetBevelInner(Bevel bevel);
+    Alignment CaptionAlignment() const { return alignment_; }
     void SetCaptionAlignment(Alignment alignment);
     void Paint(Canvas& canvas) override;
 
