@@ -5,12 +5,16 @@
 
 namespace swf {
 
-// Largest distance allowed between a curve and its chords, in pixels.
-inline constexpr double kFlatness = 0.25;
-// The same for aliased drawing, where each pixel is in or out by its centre
-// alone: the reference pictures of low-quality movies follow the curves more
-// closely than kFlatness, though not exactly.
+// Largest distance allowed between a curve and its chords, in pixels, for
+// the edges of anti-aliased fills. The movies' expected pictures follow
+// curves closely, though not exactly: they match chords this fine, not
+// coarser ones and not the exact curve.
+inline constexpr double kFlatness = 0.07;
+// The same for aliased fills, where each pixel is in or out by its centre
+// alone, and for the paths that strokes follow (their outlines are then
+// filled like any edges).
 inline constexpr double kAliasedFlatness = 0.13;
+inline constexpr double kStrokeFlatness = 0.13;
 // Upper bound on segments per curve, so hostile curves cost a bounded amount.
 inline constexpr int kMaxCurveSegments = 1024;
 

@@ -90,8 +90,9 @@ private:
                 push(s.to.x, s.to.y, false);
                 continue;
             }
-            flattenQuadPoints(s.from.x, s.from.y, s.ctrl.x, s.ctrl.y, s.to.x, s.to.y,
-                              [&](double x, double y) { push(x, y, true); });
+            flattenQuadPoints(
+                s.from.x, s.from.y, s.ctrl.x, s.ctrl.y, s.to.x, s.to.y,
+                [&](double x, double y) { push(x, y, true); }, kStrokeFlatness);
             if (!points_.empty()) points_.back().insideCurve = false;
         }
         if (broken) points_.clear();

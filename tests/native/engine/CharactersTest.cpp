@@ -72,7 +72,8 @@ TEST(Morph, StraightEdgesMorphIntoCurves) {
     auto f = drawMorph(band(200, 1800, kRed), band(200, 1800, kRed, true), 1, {0, 65535});
     EXPECT_EQ(f[0].at(50, 7), kWhite);
     EXPECT_EQ(f[1].at(50, 7), kRed) << "the bulge of the end shape";
-    EXPECT_EQ(f[1].at(12, 7), kWhite);
+    // Outside the bulge, but the curve passes a hair from this pixel's corner.
+    EXPECT_TRUE(near(f[1].at(12, 7), kWhite, 8)) << testing::PrintToString(f[1].at(12, 7));
 }
 
 TEST(Morph, GradientAndLineStylesInterpolate) {
