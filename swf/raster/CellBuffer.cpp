@@ -26,15 +26,13 @@ inline int32_t toSampleGrid(int32_t v) {
     return ((v + (1 << (kQuarter - 1)) - 1) >> kQuarter) << kQuarter;
 }
 
-inline bool sortsBefore(const Cell& a, const Cell& b) {
-    return a.x < b.x || (a.x == b.x && a.style < b.style);
-}
+inline bool sortsBefore(const Cell& a, const Cell& b) { return a.key < b.key; }
 
 }  // namespace
 
 void CellBuffer::reset(int width, int height, uint32_t styleCount, bool aliased) {
     aliased_ = aliased;
-    width_ = std::max(width, 0);
+    width_ = std::clamp(width, 0, kMaxWidth);
     height_ = std::max(height, 0);
     styleCount_ = styleCount;
     rawCount_ = 0;
@@ -264,6 +262,19 @@ void CellBuffer::rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_
     }
     int32_t d = fy2 - y;
     add(d, (fx + fx2) * d);
+}
+
+// Sums too large for one cell go out as several cells at the same place;
+// the sweep adds them up again.
+void CellBuffer::emitSplit() {
+    int32_t cover = curCover_, area = curArea_;
+    while (cover != 0 || area != 0) {
+        int32_t c = std::clamp(cover, -Cell::kMaxCover, Cell::kMaxCover);
+        int32_t a = std::clamp(area, -Cell::kMaxArea, Cell::kMaxArea);
+        emitCell(c, a);
+        cover -= c;
+        area -= a;
+    }
 }
 
 void CellBuffer::grow() { raw_.resize(std::max<size_t>(4096, raw_.size() * 2)); }

@@ -166,7 +166,7 @@ void Rasterizer::buildCells(int width, int height, uint32_t styleCount, std::spa
 void Rasterizer::fill(const Surface& target, std::span<const Edge> edges,
                       std::span<const Paint> paints, const Mask* clip, FillRule rule) {
     if (!target.pixels || target.width <= 0 || target.height <= 0 || paints.empty()) return;
-    int width = target.width, height = target.height;
+    int width = std::min(target.width, CellBuffer::kMaxWidth), height = target.height;
     if (clip) {
         if (!clip->coverage) return;
         width = std::min(width, clip->width);
@@ -187,8 +187,8 @@ void Rasterizer::fill(const Surface& target, std::span<const Edge> edges,
             std::span<const Cell> next = cells_.row(y + 1);
             if (!next.empty()) {
                 uint32_t* r = target.row(y + 1);
-                __builtin_prefetch(r + std::min(next.front().x, width - 1), 1);
-                __builtin_prefetch(r + std::min(next.back().x, width - 1), 1);
+                __builtin_prefetch(r + std::min(next.front().x(), width - 1), 1);
+                __builtin_prefetch(r + std::min(next.back().x(), width - 1), 1);
             }
         }
         sink.setRow(target.row(y), y, clip ? clipRow(clip, y) : nullptr);
@@ -202,6 +202,7 @@ void Rasterizer::fill(const Surface& target, std::span<const Edge> edges,
 void Rasterizer::fillMask(uint8_t* mask, int width, int height, int stride,
                           std::span<const Edge> edges, const Mask* clip, FillRule rule) {
     if (!mask || width <= 0 || height <= 0) return;
+    width = std::min(width, CellBuffer::kMaxWidth);
     if (clip) {
         if (!clip->coverage) return;
         width = std::min(width, clip->width);

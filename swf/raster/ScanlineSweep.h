@@ -42,14 +42,14 @@ public:
         const Cell* end = c + cells.size();
         int32_t cover = 0;
         int runX = 0, runLen = 0;
-        while (c != end && c->x < width) {
-            int x = c->x;
+        while (c != end && c->x() < width) {
+            int x = c->x();
             int32_t area = 0;
             do {
-                cover += c->cover;
-                area += c->area;
+                cover += c->cover();
+                area += c->area();
                 ++c;
-            } while (c != end && c->x == x);
+            } while (c != end && c->x() == x);
             uint32_t alpha =
                 std::min<uint32_t>(255, (areaCoverage(int64_t(cover) * 512 - area) + 256) >> 9);
             if (alpha) {
@@ -60,7 +60,7 @@ public:
                 if (!runLen) runX = x;
                 alphas[runLen++] = uint8_t(alpha);
             }
-            int next = c != end ? std::min(c->x, width) : width;
+            int next = c != end ? std::min(c->x(), width) : width;
             uint32_t a = next > x + 1 ? std::min<uint32_t>(windingCoverage(cover), 255) : 0;
             if (a) {
                 if (runLen) {
@@ -85,24 +85,24 @@ public:
             if (runLen) sink.run(runStyle, runX, runLen, alphas_.data());
             runLen = 0;
         };
-        while (c != end && c->x < width) {
-            int x = c->x;
+        while (c != end && c->x() < width) {
+            int x = c->x();
             // Cells of this pixel, grouped by style (they are sorted by style).
             group_.clear();
             do {
-                uint32_t s = c->style;
+                uint32_t s = c->style();
                 if (!group_.empty() && group_.back().style == s) {
-                    group_.back().area += c->area;
+                    group_.back().area += c->area();
                 } else {
-                    group_.push_back({s, c->area});
+                    group_.push_back({s, c->area()});
                 }
                 if (!active_[s]) {
                     active_[s] = 1;
                     activeList_.push_back(s);
                 }
-                cover_[s] += c->cover;
+                cover_[s] += c->cover();
                 ++c;
-            } while (c != end && c->x == x);
+            } while (c != end && c->x() == x);
 
             // The pixel itself: exact area for styles with cells here, full
             // height winding for the others.
@@ -131,7 +131,7 @@ public:
             }
 
             // The pixels up to the next cell: winding alone.
-            int next = c != end ? std::min(c->x, width) : width;
+            int next = c != end ? std::min(c->x(), width) : width;
             if (next > x + 1) {
                 found_.clear();
                 size_t keep = 0;
