@@ -54,12 +54,16 @@ inline __m128i scale4(__m128i p, __m128i s16) {
 inline void fill(uint32_t* d, int len, uint32_t color) {
     int i = 0;
 #if defined(__SSE2__)
-    if (len < 16) {
+    if (len < 8) {
         for (; i < len; ++i) d[i] = color;  // short spans: not worth aligning
         return;
     }
-    for (; reinterpret_cast<uintptr_t>(d + i) & 15; ++i) d[i] = color;
+    // Unaligned stores cover the ragged ends; aligned ones the rest, some
+    // pixels twice.
     const __m128i v = _mm_set1_epi32(int(color));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + len - 4), v);
+    i = int((16 - (reinterpret_cast<uintptr_t>(d) & 15)) >> 2);
     for (; i + 16 <= len; i += 16) {
         __m128i* p = reinterpret_cast<__m128i*>(d + i);
         _mm_store_si128(p, v);
@@ -68,6 +72,7 @@ inline void fill(uint32_t* d, int len, uint32_t color) {
         _mm_store_si128(p + 3, v);
     }
     for (; i + 4 <= len; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(d + i), v);
+    return;
 #endif
     for (; i < len; ++i) d[i] = color;
 }
