@@ -26,7 +26,55 @@ inline int32_t toSampleGrid(int32_t v) {
     return ((v + (1 << (kQuarter - 1)) - 1) >> kQuarter) << kQuarter;
 }
 
-inline bool sortsBefore(const Cell& a, const Cell& b) { return a.key < b.key; }
+inline bool sortsBefore(const Cell& a, const Cell& b) { return a.bits < b.bits; }
+
+// Puts a and b in order without a branch.
+inline void orderPair(Cell& a, Cell& b) {
+    uint64_t lo = std::min(a.bits, b.bits), hi = std::max(a.bits, b.bits);
+    a.bits = lo;
+    b.bits = hi;
+}
+
+// Sorts one row's cells. Most rows hold two to four, in an order the
+// branches of an insertion sort cannot predict: those go through fixed
+// sorting networks.
+void sortRow(Cell* b, Cell* e) {
+    switch (e - b) {
+        case 0:
+        case 1:
+            return;
+        case 2:
+            orderPair(b[0], b[1]);
+            return;
+        case 3:
+            orderPair(b[0], b[1]);
+            orderPair(b[1], b[2]);
+            orderPair(b[0], b[1]);
+            return;
+        case 4:
+            orderPair(b[0], b[1]);
+            orderPair(b[2], b[3]);
+            orderPair(b[0], b[2]);
+            orderPair(b[1], b[3]);
+            orderPair(b[1], b[2]);
+            return;
+        default:
+            break;
+    }
+    if (e - b > 16) {
+        std::sort(b, e, sortsBefore);
+        return;
+    }
+    for (Cell* c = b + 1; c < e; ++c) {
+        Cell v = *c;
+        Cell* d = c;
+        while (d > b && sortsBefore(v, d[-1])) {
+            *d = d[-1];
+            --d;
+        }
+        *d = v;
+    }
+}
 
 }  // namespace
 
@@ -294,28 +342,27 @@ void CellBuffer::finish() {
     if (sorted_.size() < rawCount_) sorted_.resize(rawCount_);
     {
         std::vector<uint32_t>& next = rowStart_;
-        for (const RawCell& r : raw) sorted_[next[size_t(r.y - rowMin_)]++] = r.cell;
+        // Cells of one row often follow each other: keep that row's next
+        // slot in a register rather than going through memory for each.
+        size_t row = size_t(raw[0].y - rowMin_);
+        uint32_t slot = next[row];
+        Cell* out = sorted_.data();
+        for (const RawCell& r : raw) {
+            size_t y = size_t(r.y - rowMin_);
+            if (y != row) {
+                next[row] = slot;
+                row = y;
+                slot = next[row];
+            }
+            out[slot++] = r.cell;
+        }
+        next[row] = slot;
         // `next` now holds each row's end; shift back to starts.
         for (int i = rows; i > 0; --i) next[i] = next[i - 1];
         next[0] = 0;
     }
-    for (int i = 0; i < rows; ++i) {
-        Cell* b = sorted_.data() + rowStart_[i];
-        Cell* e = sorted_.data() + rowStart_[i + 1];
-        if (e - b <= 16) {
-            for (Cell* c = b + 1; c < e; ++c) {
-                Cell v = *c;
-                Cell* d = c;
-                while (d > b && sortsBefore(v, d[-1])) {
-                    *d = d[-1];
-                    --d;
-                }
-                *d = v;
-            }
-        } else {
-            std::sort(b, e, sortsBefore);
-        }
-    }
+    for (int i = 0; i < rows; ++i)
+        sortRow(sorted_.data() + rowStart_[i], sorted_.data() + rowStart_[i + 1]);
 }
 
 }  // namespace swf

@@ -11,27 +11,29 @@ namespace swf {
 
 struct Edge;
 
-// Eight bytes, so that emitting and sorting move little memory: the column
-// and style share one word that sorts by column, then style, and cover and
-// area share the other.
+// Eight bytes, so that emitting and sorting move little memory. The upper
+// half holds column << 16 | style, so that cells sort as plain integers by
+// column, then style; the lower half holds area << kCoverBits | cover (two's
+// complement). The order of cells with the same column and style does not
+// matter: the sweep adds them up.
 struct Cell {
     static constexpr int kCoverBits = 11;
     // Largest magnitudes one cell holds; larger sums are split over cells.
     static constexpr int32_t kMaxCover = (1 << (kCoverBits - 1)) - 1;
     static constexpr int32_t kMaxArea = (1 << (31 - kCoverBits)) - 1;
 
-    uint32_t key;     // column << 16 | style
-    int32_t packed;   // area << kCoverBits | cover (two's complement)
+    uint64_t bits;
 
     static Cell make(int32_t x, uint32_t style, int32_t cover, int32_t area) {
-        return {uint32_t(x) << 16 | style, int32_t(uint32_t(area) << kCoverBits) + cover};
+        uint32_t packed = (uint32_t(area) << kCoverBits) + uint32_t(cover);
+        return {uint64_t(uint32_t(x) << 16 | style) << 32 | packed};
     }
-    int32_t x() const { return int32_t(key >> 16); }
-    uint32_t style() const { return key & 0xFFFF; }
+    int32_t x() const { return int32_t(bits >> 48); }
+    uint32_t style() const { return uint32_t(bits >> 32) & 0xFFFF; }
     // Sum of dy, 256 = one pixel.
-    int32_t cover() const { return int32_t(uint32_t(packed) << (32 - kCoverBits)) >> (32 - kCoverBits); }
+    int32_t cover() const { return int32_t(uint32_t(bits) << (32 - kCoverBits)) >> (32 - kCoverBits); }
     // Sum of (fx0 + fx1) * dy, 2 * 256 * 256 = one pixel.
-    int32_t area() const { return (packed - cover()) >> kCoverBits; }
+    int32_t area() const { return (int32_t(uint32_t(bits)) - cover()) >> kCoverBits; }
 };
 
 class CellBuffer {
