@@ -26,6 +26,14 @@ inline int32_t toSampleGrid(int32_t v) {
     return ((v + (1 << (kQuarter - 1)) - 1) >> kQuarter) << kQuarter;
 }
 
+// (num << 16) / den, truncated like integer division, for 24.8 values. A
+// double divides several times faster than a 64-bit integer, and gives the
+// same result: its rounding error stays below num / den * 2^-53, closer than
+// any quotient that is not whole comes to a whole number (1 / den).
+inline int64_t slope16(int32_t num, int32_t den) {
+    return int64_t(double(num) * 65536.0 / double(den));
+}
+
 inline bool sortsBefore(const Cell& a, const Cell& b) { return a.bits < b.bits; }
 
 // Puts a and b in order without a branch.
@@ -234,7 +242,7 @@ void CellBuffer::fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     }
     int32_t dx = x2 - x1, dy = y2 - y1;
     // dy/dx in 16.16, needed only when the line crosses columns.
-    int64_t ySlope = (x1 >> kShift) != (x2 >> kShift) ? (int64_t(dy) << 16) / dx : 0;
+    int64_t ySlope = (x1 >> kShift) != (x2 >> kShift) ? slope16(dy, dx) : 0;
     if (ey1 == ey2) {
         rowLine(ey1, x1, fy1, x2, fy2, ySlope);
         return;
@@ -257,7 +265,7 @@ void CellBuffer::fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         add(delta, twoFx * delta);
         return;
     }
-    const int64_t xSlope = (int64_t(dx) << 16) / dy;
+    const int64_t xSlope = slope16(dx, dy);
     const int32_t xLo = std::min(x1, x2), xHi = std::max(x1, x2);
     int32_t xFrom = x1, fyFrom = fy1;
     for (int32_t ey = ey1;; ey += incr) {
