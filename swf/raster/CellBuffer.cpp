@@ -227,10 +227,88 @@ void CellBuffer::aliasedLine(double x0, double y0, double x1, double y1) {
     }
 }
 
+// The state of the cell being summed while one line is walked, held in
+// locals rather than in the buffer's members: the cells written through `out`
+// could otherwise alias those members, which would then be reloaded and
+// stored again for every cell. Room for all the line's cells is made before
+// the walk starts.
+struct CellBuffer::Walk {
+    CellBuffer& owner;
+    int32_t x, y, cover, area;
+    RawCell* out;
+    const uint32_t style0, style1;
+    const int32_t height;
+    const size_t room;  // cells the line may still make
+
+    explicit Walk(CellBuffer& b, size_t cells)
+        : owner(b), x(b.curX_), y(b.curY_), cover(b.curCover_), area(b.curArea_),
+          style0(b.style0_), style1(b.style1_), height(b.height_), room(cells) {
+        b.reserve(room);
+        out = b.raw_.data() + b.rawCount_;
+    }
+    ~Walk() {
+        owner.curX_ = x;
+        owner.curY_ = y;
+        owner.curCover_ = cover;
+        owner.curArea_ = area;
+        owner.rawCount_ = size_t(out - owner.raw_.data());
+    }
+
+    void setCell(int32_t cx, int32_t cy) {
+        if (cx != x || cy != y) {
+            if ((cover | area) != 0) emit();
+            cover = area = 0;
+            x = cx;
+            y = cy;
+        }
+    }
+    void add(int32_t c, int32_t a) {
+        cover += c;
+        area += a;
+    }
+    void emit() {
+        if (uint32_t(y) >= uint32_t(height)) return;
+        if (uint32_t(cover + Cell::kMaxCover) > uint32_t(2 * Cell::kMaxCover) ||
+            uint32_t(area + Cell::kMaxArea) > uint32_t(2 * Cell::kMaxArea)) {
+            split();
+            return;
+        }
+        if (style0) *out++ = {y, Cell::make(x, style0, cover, area)};
+        if (style1) *out++ = {y, Cell::make(x, style1, -cover, -area)};
+    }
+    // The rare cell too large for one: handed to the buffer, which may grow.
+    void split() {
+        owner.rawCount_ = size_t(out - owner.raw_.data());
+        owner.curX_ = x;
+        owner.curY_ = y;
+        owner.curCover_ = cover;
+        owner.curArea_ = area;
+        owner.emitSplit();
+        owner.reserve(room);
+        out = owner.raw_.data() + owner.rawCount_;
+    }
+
+    void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2, int64_t ySlope);
+};
+
+void CellBuffer::reserve(size_t cells) {
+    if (rawCount_ + cells > raw_.size()) raw_.resize(std::max(rawCount_ + cells, raw_.size() * 2));
+}
+
+void CellBuffer::fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    // A line makes at most one cell per row and column it touches, plus the
+    // pending one, each twice when both sides are filled.
+    size_t rows = size_t(std::abs((y2 >> kShift) - (y1 >> kShift)));
+    size_t columns = size_t(std::abs((x2 >> kShift) - (x1 >> kShift)));
+    Walk w(*this, 2 * (rows + columns + 3));
+    w.line(x1, y1, x2, y2);
+}
+
 // Walks the rows the line crosses, handing each row's piece to rowLine. Row
 // and column crossings come from slopes computed once per line, so the walk
 // divides at most twice whatever the line's length.
-void CellBuffer::fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+void CellBuffer::Walk::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     int32_t ey1 = y1 >> kShift, ey2 = y2 >> kShift;
     int32_t fy1 = y1 & kMask, fy2 = y2 & kMask;
     setCell(x1 >> kShift, ey1);
@@ -285,8 +363,8 @@ void CellBuffer::fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 // One row's piece of a line, from (x1, fy1) to (x2, fy2); fy in 0..256 within
 // row ey, ySlope the line's dy/dx in 16.16. The current cell holds x1.
-void CellBuffer::rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2,
-                         int64_t ySlope) {
+inline void CellBuffer::Walk::rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2,
+                                      int32_t fy2, int64_t ySlope) {
     int32_t ex1 = x1 >> kShift, ex2 = x2 >> kShift;
     int32_t fx1 = x1 & kMask, fx2 = x2 & kMask;
     if (fy1 == fy2) {
@@ -304,19 +382,19 @@ void CellBuffer::rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_
     int32_t border = right ? (ex1 + 1) << kShift : ex1 << kShift;
     const int32_t step = right ? kOne : -kOne;
     const int32_t fxEnter = right ? 0 : kOne, fxLeave = kOne - fxEnter;
-    int32_t y = fy1, fx = fx1;
+    int32_t yAt = fy1, fx = fx1;
     while (ex1 != ex2) {
         int32_t yNext = fy1 + int32_t((int64_t(border - x1) * ySlope) >> 16);
         yNext = std::clamp(yNext, yLo, yHi);
-        int32_t d = yNext - y;
+        int32_t d = yNext - yAt;
         add(d, (fx + fxLeave) * d);
-        y = yNext;
+        yAt = yNext;
         fx = fxEnter;
         ex1 += right ? 1 : -1;
         border += step;
         setCell(ex1, ey);
     }
-    int32_t d = fy2 - y;
+    int32_t d = fy2 - yAt;
     add(d, (fx + fx2) * d);
 }
 

@@ -74,8 +74,9 @@ private:
     void addLine(double x0, double y0, double x1, double y1);
     void addClippedLine(double x0, double y0, double x1, double y1);
     void aliasedLine(double x0, double y0, double x1, double y1);
+    struct Walk;
     void fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-    void rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2, int64_t ySlope);
+    void reserve(size_t cells);  // room for `cells` more raw cells
 
     void setCell(int32_t x, int32_t y) {
         if (x != curX_ || y != curY_) {
