@@ -101,7 +101,12 @@ private:
         if (!p.visible) return;
         uint32_t* d = row_ + x;
         if (p.kind == Paint::Kind::Solid) {
-            for (int i = 0; i < len; ++i) d[i] = pixel::overWithCoverage(p.solid, d[i], alpha[i]);
+            if (p.opaque) {
+                for (int i = 0; i < len; ++i)
+                    d[i] = pixel::opaqueOverWithCoverage(p.solid, d[i], alpha[i]);
+            } else {
+                for (int i = 0; i < len; ++i) d[i] = pixel::overWithCoverage(p.solid, d[i], alpha[i]);
+            }
             return;
         }
         uint32_t* c = colors_.data();
