@@ -34,6 +34,13 @@ inline int64_t slope16(int32_t num, int32_t den) {
     return int64_t(double(num) * 65536.0 / double(den));
 }
 
+// std::clamp on int32 values, written so that it compiles to conditional moves:
+// the walk clamps every crossing, and rarely in a pattern branches predict.
+inline int32_t clampFast(int32_t v, int32_t lo, int32_t hi) {
+    v = v < lo ? lo : v;
+    return v > hi ? hi : v;
+}
+
 inline bool sortsBefore(const Cell& a, const Cell& b) { return a.bits < b.bits; }
 
 // Puts a and b in order without a branch.
@@ -353,7 +360,7 @@ void CellBuffer::Walk::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         }
         int32_t boundary = (dy > 0 ? ey + 1 : ey) << kShift;
         int32_t xTo = x1 + int32_t((int64_t(boundary - y1) * xSlope) >> 16);
-        xTo = std::clamp(xTo, xLo, xHi);
+        xTo = clampFast(xTo, xLo, xHi);
         rowLine(ey, xFrom, fyFrom, xTo, leave, ySlope);
         xFrom = xTo;
         fyFrom = enter;
@@ -385,7 +392,7 @@ inline void CellBuffer::Walk::rowLine(int32_t ey, int32_t x1, int32_t fy1, int32
     int32_t yAt = fy1, fx = fx1;
     while (ex1 != ex2) {
         int32_t yNext = fy1 + int32_t((int64_t(border - x1) * ySlope) >> 16);
-        yNext = std::clamp(yNext, yLo, yHi);
+        yNext = clampFast(yNext, yLo, yHi);
         int32_t d = yNext - yAt;
         add(d, (fx + fxLeave) * d);
         yAt = yNext;
@@ -428,21 +435,7 @@ void CellBuffer::finish() {
     if (sorted_.size() < rawCount_) sorted_.resize(rawCount_);
     {
         std::vector<uint32_t>& next = rowStart_;
-        // Cells of one row often follow each other: keep that row's next
-        // slot in a register rather than going through memory for each.
-        size_t row = size_t(raw[0].y - rowMin_);
-        uint32_t slot = next[row];
-        Cell* out = sorted_.data();
-        for (const RawCell& r : raw) {
-            size_t y = size_t(r.y - rowMin_);
-            if (y != row) {
-                next[row] = slot;
-                row = y;
-                slot = next[row];
-            }
-            out[slot++] = r.cell;
-        }
-        next[row] = slot;
+        for (const RawCell& r : raw) sorted_[next[size_t(r.y - rowMin_)]++] = r.cell;
         // `next` now holds each row's end; shift back to starts.
         for (int i = rows; i > 0; --i) next[i] = next[i - 1];
         next[0] = 0;
