@@ -50,8 +50,7 @@ public:
                 area += c->area();
                 ++c;
             } while (c != end && c->x() == x);
-            uint32_t alpha =
-                std::min<uint32_t>(255, (areaCoverage(int64_t(cover) * 512 - area) + 256) >> 9);
+            uint32_t alpha = toAlpha((areaCoverage(int64_t(cover) * 512 - area) + 256) >> 9);
             if (alpha) {
                 if (runLen && runX + runLen != x) {
                     sink.run(style, runX, runLen, alphas);
@@ -60,8 +59,8 @@ public:
                 if (!runLen) runX = x;
                 alphas[runLen++] = uint8_t(alpha);
             }
-            int next = c != end ? std::min(c->x(), width) : width;
-            uint32_t a = next > x + 1 ? std::min<uint32_t>(windingCoverage(cover), 255) : 0;
+            int next = c != end && c->x() < width ? c->x() : width;
+            uint32_t a = next > x + 1 ? toAlpha(windingCoverage(cover)) : 0;
             if (a) {
                 if (runLen) {
                     sink.run(style, runX, runLen, alphas);
@@ -165,6 +164,10 @@ public:
     }
 
 private:
+    // Coverage capped at 255, written so that it compiles without a branch:
+    // edge pixels reach the cap in no pattern a branch could predict.
+    static uint32_t toAlpha(uint64_t v) { return v > 255 ? 255 : uint32_t(v); }
+
     // A pixel's coverage from its signed area (131072 = one full winding).
     uint64_t areaCoverage(int64_t v) const {
         uint64_t a = uint64_t(v < 0 ? -v : v);
