@@ -3,10 +3,12 @@
 
 #include <vector>
 
+#include "Canvas.h"
 #include "swf/raster/PixelOps.h"
 #include "swf/raster/SpanBlend.h"
 
 using namespace swf;
+using namespace raster_test;
 
 namespace {
 
@@ -36,6 +38,25 @@ TEST(Blend, SpanFillWritesExactlyItsPixels) {
                     << "offset " << offset << " len " << len << " at " << i;
             }
         }
+}
+
+// An opaque solid fill without a clip takes a shorter road than other fills;
+// a clip that hides nothing sends the same draw down the general one. Both
+// must leave the same pixels, over an opaque and a translucent backdrop.
+TEST(Blend, OpaqueSolidFillMatchesTheGeneralPath) {
+    std::vector<Edge> edges;
+    addPolygon(edges, {{3.3f, 1.7f}, {60.2f, 9.1f}, {41.6f, 38.4f}, {7.9f, 30.25f}}, 1);
+    addRect(edges, 20.5f, 12.25f, 30.75f, 22.6f, 0, 1);  // a hole
+    std::vector<uint8_t> open(64 * 40, 255);
+    const Mask noClip{open.data(), 64, 40, 64};
+    const Paint paint = solid(200, 40, 90);
+    for (uint32_t backdrop : {0xFF204060u, 0x80102030u}) {
+        Canvas fast(64, 40, backdrop), general(64, 40, backdrop);
+        Rasterizer().fill(fast.surface(), edges, {&paint, 1});
+        Rasterizer().fill(general.surface(), edges, {&paint, 1}, &noClip);
+        EXPECT_EQ(fast.pixels, general.pixels) << std::hex << backdrop;
+        EXPECT_NE(fast.pixels, Canvas(64, 40, backdrop).pixels);
+    }
 }
 
 }  // namespace
