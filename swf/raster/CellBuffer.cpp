@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <utility>
 
 #include "CurveFlattening.h"
 #include "Rasterizer.h"
@@ -50,7 +52,27 @@ inline void orderPair(Cell& a, Cell& b) {
     b.bits = hi;
 }
 
-// Sorts one row's cells. Most rows hold two to four, in an order the
+// Sorting networks for two to eight cells (pairs of positions to put in
+// order, in turn).
+using Network = std::initializer_list<std::pair<uint8_t, uint8_t>>;
+constexpr Network kNetwork2 = {{0, 1}};
+constexpr Network kNetwork3 = {{0, 1}, {1, 2}, {0, 1}};
+constexpr Network kNetwork4 = {{0, 1}, {2, 3}, {0, 2}, {1, 3}, {1, 2}};
+constexpr Network kNetwork5 = {{0, 1}, {3, 4}, {2, 4}, {2, 3}, {0, 3},
+                               {0, 2}, {1, 4}, {1, 3}, {1, 2}};
+constexpr Network kNetwork6 = {{1, 2}, {4, 5}, {0, 2}, {3, 5}, {0, 1}, {3, 4},
+                               {1, 4}, {0, 3}, {2, 5}, {1, 3}, {2, 4}, {2, 3}};
+constexpr Network kNetwork7 = {{1, 2}, {3, 4}, {5, 6}, {0, 2}, {3, 5}, {4, 6}, {0, 1}, {4, 5},
+                               {2, 6}, {0, 4}, {1, 5}, {0, 3}, {2, 5}, {1, 3}, {2, 4}, {2, 3}};
+constexpr Network kNetwork8 = {{0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6},
+                               {3, 7}, {0, 1}, {2, 3}, {4, 5}, {6, 7}, {2, 4}, {3, 5},
+                               {1, 4}, {3, 6}, {1, 2}, {3, 4}, {5, 6}};
+
+inline void sortBy(Cell* b, Network network) {
+    for (auto [i, j] : network) orderPair(b[i], b[j]);
+}
+
+// Sorts one row's cells. Most rows hold two to eight, in an order the
 // branches of an insertion sort cannot predict: those go through fixed
 // sorting networks.
 void sortRow(Cell* b, Cell* e) {
@@ -59,20 +81,19 @@ void sortRow(Cell* b, Cell* e) {
         case 1:
             return;
         case 2:
-            orderPair(b[0], b[1]);
-            return;
+            return sortBy(b, kNetwork2);
         case 3:
-            orderPair(b[0], b[1]);
-            orderPair(b[1], b[2]);
-            orderPair(b[0], b[1]);
-            return;
+            return sortBy(b, kNetwork3);
         case 4:
-            orderPair(b[0], b[1]);
-            orderPair(b[2], b[3]);
-            orderPair(b[0], b[2]);
-            orderPair(b[1], b[3]);
-            orderPair(b[1], b[2]);
-            return;
+            return sortBy(b, kNetwork4);
+        case 5:
+            return sortBy(b, kNetwork5);
+        case 6:
+            return sortBy(b, kNetwork6);
+        case 7:
+            return sortBy(b, kNetwork7);
+        case 8:
+            return sortBy(b, kNetwork8);
         default:
             break;
     }
