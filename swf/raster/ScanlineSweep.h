@@ -36,6 +36,16 @@ public:
     // winding, no per-style bookkeeping.
     template <class Sink>
     void rowOneStyle(std::span<const Cell> cells, int width, uint32_t style, Sink& sink) {
+        // The rule as a constant of each loop, not a member read per pixel.
+        if (evenOdd_)
+            rowOneStyle<true>(cells, width, style, sink);
+        else
+            rowOneStyle<false>(cells, width, style, sink);
+    }
+
+private:
+    template <bool kEvenOdd, class Sink>
+    void rowOneStyle(std::span<const Cell> cells, int width, uint32_t style, Sink& sink) {
         if (alphas_.size() < size_t(width)) alphas_.resize(size_t(width));
         uint8_t* alphas = alphas_.data();
         const Cell* c = cells.data();
@@ -50,7 +60,8 @@ public:
                 area += c->area();
                 ++c;
             } while (c != end && c->x() == x);
-            uint32_t alpha = toAlpha((areaCoverage(int64_t(cover) * 512 - area) + 256) >> 9);
+            uint32_t alpha =
+                toAlpha((areaCoverage(int64_t(cover) * 512 - area, kEvenOdd) + 256) >> 9);
             if (alpha) {
                 if (runLen && runX + runLen != x) {
                     sink.run(style, runX, runLen, alphas);
@@ -60,7 +71,7 @@ public:
                 alphas[runLen++] = uint8_t(alpha);
             }
             int next = c != end && c->x() < width ? c->x() : width;
-            uint32_t a = next > x + 1 ? toAlpha(windingCoverage(cover)) : 0;
+            uint32_t a = next > x + 1 ? toAlpha(windingCoverage(cover, kEvenOdd)) : 0;
             if (a) {
                 if (runLen) {
                     sink.run(style, runX, runLen, alphas);
@@ -72,6 +83,7 @@ public:
         if (runLen) sink.run(style, runX, runLen, alphas);
     }
 
+public:
     template <class Sink>
     void row(std::span<const Cell> cells, int width, Sink& sink) {
         if (alphas_.size() < size_t(width)) alphas_.resize(size_t(width));
@@ -169,19 +181,21 @@ private:
     static uint32_t toAlpha(uint64_t v) { return v > 255 ? 255 : uint32_t(v); }
 
     // A pixel's coverage from its signed area (131072 = one full winding).
-    uint64_t areaCoverage(int64_t v) const {
+    static uint64_t areaCoverage(int64_t v, bool evenOdd) {
         uint64_t a = uint64_t(v < 0 ? -v : v);
-        if (!evenOdd_) return a;
+        if (!evenOdd) return a;
         a &= 2 * 131072 - 1;  // odd windings fill, even ones leave empty
         return a > 131072 ? 2 * 131072 - a : a;
     }
+    uint64_t areaCoverage(int64_t v) const { return areaCoverage(v, evenOdd_); }
     // Coverage of whole pixels from the winding alone (256 = one winding).
-    uint32_t windingCoverage(int32_t cover) const {
+    static uint32_t windingCoverage(int32_t cover, bool evenOdd) {
         uint32_t a = uint32_t(cover < 0 ? -cover : cover);
-        if (!evenOdd_) return a;
+        if (!evenOdd) return a;
         a &= 511;
         return a > 256 ? 512 - a : a;
     }
+    uint32_t windingCoverage(int32_t cover) const { return windingCoverage(cover, evenOdd_); }
 
     bool evenOdd_ = false;
     struct GroupEntry {
