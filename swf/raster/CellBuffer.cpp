@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <utility>
 
 #include "CurveFlattening.h"
 #include "Rasterizer.h"
@@ -26,15 +28,95 @@ inline int32_t toSampleGrid(int32_t v) {
     return ((v + (1 << (kQuarter - 1)) - 1) >> kQuarter) << kQuarter;
 }
 
-inline bool sortsBefore(const Cell& a, const Cell& b) {
-    return a.x < b.x || (a.x == b.x && a.style < b.style);
+// (num << 16) / den, truncated like integer division, for 24.8 values. A
+// double divides several times faster than a 64-bit integer, and gives the
+// same result: its rounding error stays below num / den * 2^-53, closer than
+// any quotient that is not whole comes to a whole number (1 / den).
+inline int64_t slope16(int32_t num, int32_t den) {
+    return int64_t(double(num) * 65536.0 / double(den));
+}
+
+// std::clamp on int32 values, written so that it compiles to conditional moves:
+// the walk clamps every crossing, and rarely in a pattern branches predict.
+inline int32_t clampFast(int32_t v, int32_t lo, int32_t hi) {
+    v = v < lo ? lo : v;
+    return v > hi ? hi : v;
+}
+
+inline bool sortsBefore(const Cell& a, const Cell& b) { return a.bits < b.bits; }
+
+// Puts a and b in order without a branch.
+inline void orderPair(Cell& a, Cell& b) {
+    uint64_t lo = std::min(a.bits, b.bits), hi = std::max(a.bits, b.bits);
+    a.bits = lo;
+    b.bits = hi;
+}
+
+// Sorting networks for two to eight cells (pairs of positions to put in
+// order, in turn).
+using Network = std::initializer_list<std::pair<uint8_t, uint8_t>>;
+constexpr Network kNetwork2 = {{0, 1}};
+constexpr Network kNetwork3 = {{0, 1}, {1, 2}, {0, 1}};
+constexpr Network kNetwork4 = {{0, 1}, {2, 3}, {0, 2}, {1, 3}, {1, 2}};
+constexpr Network kNetwork5 = {{0, 1}, {3, 4}, {2, 4}, {2, 3}, {0, 3},
+                               {0, 2}, {1, 4}, {1, 3}, {1, 2}};
+constexpr Network kNetwork6 = {{1, 2}, {4, 5}, {0, 2}, {3, 5}, {0, 1}, {3, 4},
+                               {1, 4}, {0, 3}, {2, 5}, {1, 3}, {2, 4}, {2, 3}};
+constexpr Network kNetwork7 = {{1, 2}, {3, 4}, {5, 6}, {0, 2}, {3, 5}, {4, 6}, {0, 1}, {4, 5},
+                               {2, 6}, {0, 4}, {1, 5}, {0, 3}, {2, 5}, {1, 3}, {2, 4}, {2, 3}};
+constexpr Network kNetwork8 = {{0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6},
+                               {3, 7}, {0, 1}, {2, 3}, {4, 5}, {6, 7}, {2, 4}, {3, 5},
+                               {1, 4}, {3, 6}, {1, 2}, {3, 4}, {5, 6}};
+
+inline void sortBy(Cell* b, Network network) {
+    for (auto [i, j] : network) orderPair(b[i], b[j]);
+}
+
+// Sorts one row's cells. Most rows hold two to eight, in an order the
+// branches of an insertion sort cannot predict: those go through fixed
+// sorting networks.
+void sortRow(Cell* b, Cell* e) {
+    switch (e - b) {
+        case 0:
+        case 1:
+            return;
+        case 2:
+            return sortBy(b, kNetwork2);
+        case 3:
+            return sortBy(b, kNetwork3);
+        case 4:
+            return sortBy(b, kNetwork4);
+        case 5:
+            return sortBy(b, kNetwork5);
+        case 6:
+            return sortBy(b, kNetwork6);
+        case 7:
+            return sortBy(b, kNetwork7);
+        case 8:
+            return sortBy(b, kNetwork8);
+        default:
+            break;
+    }
+    if (e - b > 16) {
+        std::sort(b, e, sortsBefore);
+        return;
+    }
+    for (Cell* c = b + 1; c < e; ++c) {
+        Cell v = *c;
+        Cell* d = c;
+        while (d > b && sortsBefore(v, d[-1])) {
+            *d = d[-1];
+            --d;
+        }
+        *d = v;
+    }
 }
 
 }  // namespace
 
 void CellBuffer::reset(int width, int height, uint32_t styleCount, bool aliased) {
     aliased_ = aliased;
-    width_ = std::max(width, 0);
+    width_ = std::clamp(width, 0, kMaxWidth);
     height_ = std::max(height, 0);
     styleCount_ = styleCount;
     rawCount_ = 0;
@@ -173,10 +255,88 @@ void CellBuffer::aliasedLine(double x0, double y0, double x1, double y1) {
     }
 }
 
+// The state of the cell being summed while one line is walked, held in
+// locals rather than in the buffer's members: the cells written through `out`
+// could otherwise alias those members, which would then be reloaded and
+// stored again for every cell. Room for all the line's cells is made before
+// the walk starts.
+struct CellBuffer::Walk {
+    CellBuffer& owner;
+    int32_t x, y, cover, area;
+    RawCell* out;
+    const uint32_t style0, style1;
+    const int32_t height;
+    const size_t room;  // cells the line may still make
+
+    explicit Walk(CellBuffer& b, size_t cells)
+        : owner(b), x(b.curX_), y(b.curY_), cover(b.curCover_), area(b.curArea_),
+          style0(b.style0_), style1(b.style1_), height(b.height_), room(cells) {
+        b.reserve(room);
+        out = b.raw_.data() + b.rawCount_;
+    }
+    ~Walk() {
+        owner.curX_ = x;
+        owner.curY_ = y;
+        owner.curCover_ = cover;
+        owner.curArea_ = area;
+        owner.rawCount_ = size_t(out - owner.raw_.data());
+    }
+
+    void setCell(int32_t cx, int32_t cy) {
+        if (cx != x || cy != y) {
+            if ((cover | area) != 0) emit();
+            cover = area = 0;
+            x = cx;
+            y = cy;
+        }
+    }
+    void add(int32_t c, int32_t a) {
+        cover += c;
+        area += a;
+    }
+    void emit() {
+        if (uint32_t(y) >= uint32_t(height)) return;
+        if (uint32_t(cover + Cell::kMaxCover) > uint32_t(2 * Cell::kMaxCover) ||
+            uint32_t(area + Cell::kMaxArea) > uint32_t(2 * Cell::kMaxArea)) {
+            split();
+            return;
+        }
+        if (style0) *out++ = {y, Cell::make(x, style0, cover, area)};
+        if (style1) *out++ = {y, Cell::make(x, style1, -cover, -area)};
+    }
+    // The rare cell too large for one: handed to the buffer, which may grow.
+    void split() {
+        owner.rawCount_ = size_t(out - owner.raw_.data());
+        owner.curX_ = x;
+        owner.curY_ = y;
+        owner.curCover_ = cover;
+        owner.curArea_ = area;
+        owner.emitSplit();
+        owner.reserve(room);
+        out = owner.raw_.data() + owner.rawCount_;
+    }
+
+    void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2, int64_t ySlope);
+};
+
+void CellBuffer::reserve(size_t cells) {
+    if (rawCount_ + cells > raw_.size()) raw_.resize(std::max(rawCount_ + cells, raw_.size() * 2));
+}
+
+void CellBuffer::fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    // A line makes at most one cell per row and column it touches, plus the
+    // pending one, each twice when both sides are filled.
+    size_t rows = size_t(std::abs((y2 >> kShift) - (y1 >> kShift)));
+    size_t columns = size_t(std::abs((x2 >> kShift) - (x1 >> kShift)));
+    Walk w(*this, 2 * (rows + columns + 3));
+    w.line(x1, y1, x2, y2);
+}
+
 // Walks the rows the line crosses, handing each row's piece to rowLine. Row
 // and column crossings come from slopes computed once per line, so the walk
 // divides at most twice whatever the line's length.
-void CellBuffer::fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+void CellBuffer::Walk::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     int32_t ey1 = y1 >> kShift, ey2 = y2 >> kShift;
     int32_t fy1 = y1 & kMask, fy2 = y2 & kMask;
     setCell(x1 >> kShift, ey1);
@@ -188,7 +348,7 @@ void CellBuffer::fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     }
     int32_t dx = x2 - x1, dy = y2 - y1;
     // dy/dx in 16.16, needed only when the line crosses columns.
-    int64_t ySlope = (x1 >> kShift) != (x2 >> kShift) ? (int64_t(dy) << 16) / dx : 0;
+    int64_t ySlope = (x1 >> kShift) != (x2 >> kShift) ? slope16(dy, dx) : 0;
     if (ey1 == ey2) {
         rowLine(ey1, x1, fy1, x2, fy2, ySlope);
         return;
@@ -211,7 +371,7 @@ void CellBuffer::fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         add(delta, twoFx * delta);
         return;
     }
-    const int64_t xSlope = (int64_t(dx) << 16) / dy;
+    const int64_t xSlope = slope16(dx, dy);
     const int32_t xLo = std::min(x1, x2), xHi = std::max(x1, x2);
     int32_t xFrom = x1, fyFrom = fy1;
     for (int32_t ey = ey1;; ey += incr) {
@@ -221,7 +381,7 @@ void CellBuffer::fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         }
         int32_t boundary = (dy > 0 ? ey + 1 : ey) << kShift;
         int32_t xTo = x1 + int32_t((int64_t(boundary - y1) * xSlope) >> 16);
-        xTo = std::clamp(xTo, xLo, xHi);
+        xTo = clampFast(xTo, xLo, xHi);
         rowLine(ey, xFrom, fyFrom, xTo, leave, ySlope);
         xFrom = xTo;
         fyFrom = enter;
@@ -231,8 +391,8 @@ void CellBuffer::fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 // One row's piece of a line, from (x1, fy1) to (x2, fy2); fy in 0..256 within
 // row ey, ySlope the line's dy/dx in 16.16. The current cell holds x1.
-void CellBuffer::rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2,
-                         int64_t ySlope) {
+inline void CellBuffer::Walk::rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2,
+                                      int32_t fy2, int64_t ySlope) {
     int32_t ex1 = x1 >> kShift, ex2 = x2 >> kShift;
     int32_t fx1 = x1 & kMask, fx2 = x2 & kMask;
     if (fy1 == fy2) {
@@ -250,20 +410,33 @@ void CellBuffer::rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_
     int32_t border = right ? (ex1 + 1) << kShift : ex1 << kShift;
     const int32_t step = right ? kOne : -kOne;
     const int32_t fxEnter = right ? 0 : kOne, fxLeave = kOne - fxEnter;
-    int32_t y = fy1, fx = fx1;
+    int32_t yAt = fy1, fx = fx1;
     while (ex1 != ex2) {
         int32_t yNext = fy1 + int32_t((int64_t(border - x1) * ySlope) >> 16);
-        yNext = std::clamp(yNext, yLo, yHi);
-        int32_t d = yNext - y;
+        yNext = clampFast(yNext, yLo, yHi);
+        int32_t d = yNext - yAt;
         add(d, (fx + fxLeave) * d);
-        y = yNext;
+        yAt = yNext;
         fx = fxEnter;
         ex1 += right ? 1 : -1;
         border += step;
         setCell(ex1, ey);
     }
-    int32_t d = fy2 - y;
+    int32_t d = fy2 - yAt;
     add(d, (fx + fx2) * d);
+}
+
+// Sums too large for one cell go out as several cells at the same place;
+// the sweep adds them up again.
+void CellBuffer::emitSplit() {
+    int32_t cover = curCover_, area = curArea_;
+    while (cover != 0 || area != 0) {
+        int32_t c = std::clamp(cover, -Cell::kMaxCover, Cell::kMaxCover);
+        int32_t a = std::clamp(area, -Cell::kMaxArea, Cell::kMaxArea);
+        emitCell(c, a);
+        cover -= c;
+        area -= a;
+    }
 }
 
 void CellBuffer::grow() { raw_.resize(std::max<size_t>(4096, raw_.size() * 2)); }
@@ -288,23 +461,8 @@ void CellBuffer::finish() {
         for (int i = rows; i > 0; --i) next[i] = next[i - 1];
         next[0] = 0;
     }
-    for (int i = 0; i < rows; ++i) {
-        Cell* b = sorted_.data() + rowStart_[i];
-        Cell* e = sorted_.data() + rowStart_[i + 1];
-        if (e - b <= 16) {
-            for (Cell* c = b + 1; c < e; ++c) {
-                Cell v = *c;
-                Cell* d = c;
-                while (d > b && sortsBefore(v, d[-1])) {
-                    *d = d[-1];
-                    --d;
-                }
-                *d = v;
-            }
-        } else {
-            std::sort(b, e, sortsBefore);
-        }
-    }
+    for (int i = 0; i < rows; ++i)
+        sortRow(sorted_.data() + rowStart_[i], sorted_.data() + rowStart_[i + 1]);
 }
 
 }  // namespace swf

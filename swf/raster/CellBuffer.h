@@ -11,15 +11,36 @@ namespace swf {
 
 struct Edge;
 
+// Eight bytes, so that emitting and sorting move little memory. The upper
+// half holds column << 16 | style, so that cells sort as plain integers by
+// column, then style; the lower half holds area << kCoverBits | cover (two's
+// complement). The order of cells with the same column and style does not
+// matter: the sweep adds them up.
 struct Cell {
-    int32_t x;
-    uint32_t style;
-    int32_t cover;  // sum of dy, 256 = one pixel
-    int32_t area;   // sum of (fx0 + fx1) * dy, 2 * 256 * 256 = one pixel
+    static constexpr int kCoverBits = 11;
+    // Largest magnitudes one cell holds; larger sums are split over cells.
+    static constexpr int32_t kMaxCover = (1 << (kCoverBits - 1)) - 1;
+    static constexpr int32_t kMaxArea = (1 << (31 - kCoverBits)) - 1;
+
+    uint64_t bits;
+
+    static Cell make(int32_t x, uint32_t style, int32_t cover, int32_t area) {
+        uint32_t packed = (uint32_t(area) << kCoverBits) + uint32_t(cover);
+        return {uint64_t(uint32_t(x) << 16 | style) << 32 | packed};
+    }
+    int32_t x() const { return int32_t(bits >> 48); }
+    uint32_t style() const { return uint32_t(bits >> 32) & 0xFFFF; }
+    // Sum of dy, 256 = one pixel.
+    int32_t cover() const { return int32_t(uint32_t(bits) << (32 - kCoverBits)) >> (32 - kCoverBits); }
+    // Sum of (fx0 + fx1) * dy, 2 * 256 * 256 = one pixel.
+    int32_t area() const { return (int32_t(uint32_t(bits)) - cover()) >> kCoverBits; }
 };
 
 class CellBuffer {
 public:
+    // Columns are kept in 16 bits: wider targets are cut to this width.
+    static constexpr int kMaxWidth = 65535;
+
     // Starts a draw into a width x height target; styles above `styleCount`
     // are treated as "no fill". Aliased draws sample each pixel at its centre
     // alone: every edge becomes one full-height cell per row, at the first
@@ -53,8 +74,9 @@ private:
     void addLine(double x0, double y0, double x1, double y1);
     void addClippedLine(double x0, double y0, double x1, double y1);
     void aliasedLine(double x0, double y0, double x1, double y1);
+    struct Walk;
     void fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-    void rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2, int64_t ySlope);
+    void reserve(size_t cells);  // room for `cells` more raw cells
 
     void setCell(int32_t x, int32_t y) {
         if (x != curX_ || y != curY_) {
@@ -73,13 +95,22 @@ private:
     }
     void emit() {
         if (uint32_t(curY_) >= uint32_t(height_)) return;
+        if (uint32_t(curCover_ + Cell::kMaxCover) > uint32_t(2 * Cell::kMaxCover) ||
+            uint32_t(curArea_ + Cell::kMaxArea) > uint32_t(2 * Cell::kMaxArea)) {
+            emitSplit();  // only edges that wind through one pixel many times
+            return;
+        }
+        emitCell(curCover_, curArea_);
+    }
+    void emitCell(int32_t cover, int32_t area) {
         if (rawCount_ + 2 > raw_.size()) grow();
         RawCell* out = raw_.data() + rawCount_;
         // An edge with a fill on one side only, the usual case, makes one cell.
-        if (style0_) *out++ = {curY_, {curX_, style0_, curCover_, curArea_}};
-        if (style1_) *out++ = {curY_, {curX_, style1_, -curCover_, -curArea_}};
+        if (style0_) *out++ = {curY_, Cell::make(curX_, style0_, cover, area)};
+        if (style1_) *out++ = {curY_, Cell::make(curX_, style1_, -cover, -area)};
         rawCount_ = size_t(out - raw_.data());
     }
+    void emitSplit();
     void grow();
 
     int width_ = 0, height_ = 0;

@@ -28,6 +28,12 @@ inline uint32_t overWithCoverage(uint32_t src, uint32_t dst, uint32_t alpha8) {
     return over(scale(src, toScale(alpha8)), dst);
 }
 
+// The same for an opaque source: its scaled alpha is alpha8 itself, so the
+// backdrop's share is known without waiting for the scaled source.
+inline uint32_t opaqueOverWithCoverage(uint32_t src, uint32_t dst, uint32_t alpha8) {
+    return scale(src, toScale(alpha8)) + scale(dst, toScale(255 - alpha8));
+}
+
 // Premultiplied pixel back to straight colour (for colour transforms).
 inline Rgba unpremultiply(uint32_t p) {
     uint32_t a = p >> 24;

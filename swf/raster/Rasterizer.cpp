@@ -101,7 +101,12 @@ private:
         if (!p.visible) return;
         uint32_t* d = row_ + x;
         if (p.kind == Paint::Kind::Solid) {
-            for (int i = 0; i < len; ++i) d[i] = pixel::overWithCoverage(p.solid, d[i], alpha[i]);
+            if (p.opaque) {
+                for (int i = 0; i < len; ++i)
+                    d[i] = pixel::opaqueOverWithCoverage(p.solid, d[i], alpha[i]);
+            } else {
+                for (int i = 0; i < len; ++i) d[i] = pixel::overWithCoverage(p.solid, d[i], alpha[i]);
+            }
             return;
         }
         uint32_t* c = colors_.data();
@@ -116,6 +121,28 @@ private:
     uint32_t* row_ = nullptr;
     int y_ = 0;
     const uint8_t* clip_ = nullptr;
+};
+
+// The common draw, one opaque solid fill and no clip, without the general
+// sink's per-call checks: whole pixels are stores, edge pixels one blend each.
+class OpaqueSolidSink {
+public:
+    explicit OpaqueSolidSink(uint32_t color) : color_(color) {}
+    void setRow(uint32_t* row) { row_ = row; }
+    void span(uint32_t, int x, int len, uint8_t alpha) {
+        if (alpha == 255)
+            span::fill(row_ + x, len, color_);
+        else
+            span::overSolid(row_ + x, len, pixel::scale(color_, pixel::toScale(alpha)));
+    }
+    void run(uint32_t, int x, int len, const uint8_t* alpha) {
+        uint32_t* d = row_ + x;
+        for (int i = 0; i < len; ++i) d[i] = pixel::opaqueOverWithCoverage(color_, d[i], alpha[i]);
+    }
+
+private:
+    uint32_t color_;
+    uint32_t* row_ = nullptr;
 };
 
 // Adds the coverage of all fills into an 8-bit mask, saturating.
@@ -163,10 +190,20 @@ void Rasterizer::buildCells(int width, int height, uint32_t styleCount, std::spa
     sweep_.reset(styleCount, rule);
 }
 
+// Row y's edge pixels are read for blending; asking for them a row early
+// helps, as they are often not in cache yet.
+void Rasterizer::prefetchEdges(const Surface& target, int y, int width) const {
+    std::span<const Cell> cells = cells_.row(y);
+    if (cells.empty()) return;
+    uint32_t* r = target.row(y);
+    __builtin_prefetch(r + std::min(cells.front().x(), width - 1), 1);
+    __builtin_prefetch(r + std::min(cells.back().x(), width - 1), 1);
+}
+
 void Rasterizer::fill(const Surface& target, std::span<const Edge> edges,
                       std::span<const Paint> paints, const Mask* clip, FillRule rule) {
     if (!target.pixels || target.width <= 0 || target.height <= 0 || paints.empty()) return;
-    int width = target.width, height = target.height;
+    int width = std::min(target.width, CellBuffer::kMaxWidth), height = target.height;
     if (clip) {
         if (!clip->coverage) return;
         width = std::min(width, clip->width);
@@ -176,21 +213,26 @@ void Rasterizer::fill(const Surface& target, std::span<const Edge> edges,
     uint32_t styleCount = uint32_t(std::min<size_t>(paints.size(), 65535));
     buildCells(width, height, styleCount, edges, rule);
     shader_.prepare(paints.first(styleCount));
-    FillSink sink(shader_, colors_, sums_, scratch_, width);
     const uint32_t single = cells_.singleStyle();
     const int rows = cells_.rowCount();
+    if (single && !clip) {
+        const ShadedPaint& p = shader_[single];
+        if (!p.visible) return;
+        if (p.kind == Paint::Kind::Solid && p.opaque) {
+            OpaqueSolidSink sink(p.solid);
+            for (int i = 0; i < rows; ++i) {
+                int y = cells_.firstRow() + i;
+                if (i + 1 < rows) prefetchEdges(target, y + 1, width);
+                sink.setRow(target.row(y));
+                sweep_.rowOneStyle(cells_.row(y), width, single, sink);
+            }
+            return;
+        }
+    }
+    FillSink sink(shader_, colors_, sums_, scratch_, width);
     for (int i = 0; i < rows; ++i) {
         int y = cells_.firstRow() + i;
-        if (i + 1 < rows) {
-            // The next row's edge pixels are read for blending; ask for them
-            // early, as they are often not in cache yet.
-            std::span<const Cell> next = cells_.row(y + 1);
-            if (!next.empty()) {
-                uint32_t* r = target.row(y + 1);
-                __builtin_prefetch(r + std::min(next.front().x, width - 1), 1);
-                __builtin_prefetch(r + std::min(next.back().x, width - 1), 1);
-            }
-        }
+        if (i + 1 < rows) prefetchEdges(target, y + 1, width);
         sink.setRow(target.row(y), y, clip ? clipRow(clip, y) : nullptr);
         if (single)
             sweep_.rowOneStyle(cells_.row(y), width, single, sink);
@@ -202,6 +244,7 @@ void Rasterizer::fill(const Surface& target, std::span<const Edge> edges,
 void Rasterizer::fillMask(uint8_t* mask, int width, int height, int stride,
                           std::span<const Edge> edges, const Mask* clip, FillRule rule) {
     if (!mask || width <= 0 || height <= 0) return;
+    width = std::min(width, CellBuffer::kMaxWidth);
     if (clip) {
         if (!clip->coverage) return;
         width = std::min(width, clip->width);

@@ -67,6 +67,7 @@ public:
                   const Mask* clip = nullptr, FillRule rule = FillRule::NonZero);
 
 private:
+    void prefetchEdges(const Surface& target, int y, int width) const;
     void buildCells(int width, int height, uint32_t styleCount, std::span<const Edge> edges,
                     FillRule rule);
 

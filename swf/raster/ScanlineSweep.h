@@ -36,22 +36,32 @@ public:
     // winding, no per-style bookkeeping.
     template <class Sink>
     void rowOneStyle(std::span<const Cell> cells, int width, uint32_t style, Sink& sink) {
+        // The rule as a constant of each loop, not a member read per pixel.
+        if (evenOdd_)
+            rowOneStyle<true>(cells, width, style, sink);
+        else
+            rowOneStyle<false>(cells, width, style, sink);
+    }
+
+private:
+    template <bool kEvenOdd, class Sink>
+    void rowOneStyle(std::span<const Cell> cells, int width, uint32_t style, Sink& sink) {
         if (alphas_.size() < size_t(width)) alphas_.resize(size_t(width));
         uint8_t* alphas = alphas_.data();
         const Cell* c = cells.data();
         const Cell* end = c + cells.size();
         int32_t cover = 0;
         int runX = 0, runLen = 0;
-        while (c != end && c->x < width) {
-            int x = c->x;
+        while (c != end && c->x() < width) {
+            int x = c->x();
             int32_t area = 0;
             do {
-                cover += c->cover;
-                area += c->area;
+                cover += c->cover();
+                area += c->area();
                 ++c;
-            } while (c != end && c->x == x);
+            } while (c != end && c->x() == x);
             uint32_t alpha =
-                std::min<uint32_t>(255, (areaCoverage(int64_t(cover) * 512 - area) + 256) >> 9);
+                toAlpha((areaCoverage(int64_t(cover) * 512 - area, kEvenOdd) + 256) >> 9);
             if (alpha) {
                 if (runLen && runX + runLen != x) {
                     sink.run(style, runX, runLen, alphas);
@@ -60,8 +70,8 @@ public:
                 if (!runLen) runX = x;
                 alphas[runLen++] = uint8_t(alpha);
             }
-            int next = c != end ? std::min(c->x, width) : width;
-            uint32_t a = next > x + 1 ? std::min<uint32_t>(windingCoverage(cover), 255) : 0;
+            int next = c != end && c->x() < width ? c->x() : width;
+            uint32_t a = next > x + 1 ? toAlpha(windingCoverage(cover, kEvenOdd)) : 0;
             if (a) {
                 if (runLen) {
                     sink.run(style, runX, runLen, alphas);
@@ -73,6 +83,7 @@ public:
         if (runLen) sink.run(style, runX, runLen, alphas);
     }
 
+public:
     template <class Sink>
     void row(std::span<const Cell> cells, int width, Sink& sink) {
         if (alphas_.size() < size_t(width)) alphas_.resize(size_t(width));
@@ -85,24 +96,24 @@ public:
             if (runLen) sink.run(runStyle, runX, runLen, alphas_.data());
             runLen = 0;
         };
-        while (c != end && c->x < width) {
-            int x = c->x;
+        while (c != end && c->x() < width) {
+            int x = c->x();
             // Cells of this pixel, grouped by style (they are sorted by style).
             group_.clear();
             do {
-                uint32_t s = c->style;
+                uint32_t s = c->style();
                 if (!group_.empty() && group_.back().style == s) {
-                    group_.back().area += c->area;
+                    group_.back().area += c->area();
                 } else {
-                    group_.push_back({s, c->area});
+                    group_.push_back({s, c->area()});
                 }
                 if (!active_[s]) {
                     active_[s] = 1;
                     activeList_.push_back(s);
                 }
-                cover_[s] += c->cover;
+                cover_[s] += c->cover();
                 ++c;
-            } while (c != end && c->x == x);
+            } while (c != end && c->x() == x);
 
             // The pixel itself: exact area for styles with cells here, full
             // height winding for the others.
@@ -131,7 +142,7 @@ public:
             }
 
             // The pixels up to the next cell: winding alone.
-            int next = c != end ? std::min(c->x, width) : width;
+            int next = c != end ? std::min(c->x(), width) : width;
             if (next > x + 1) {
                 found_.clear();
                 size_t keep = 0;
@@ -165,20 +176,26 @@ public:
     }
 
 private:
+    // Coverage capped at 255, written so that it compiles without a branch:
+    // edge pixels reach the cap in no pattern a branch could predict.
+    static uint32_t toAlpha(uint64_t v) { return v > 255 ? 255 : uint32_t(v); }
+
     // A pixel's coverage from its signed area (131072 = one full winding).
-    uint64_t areaCoverage(int64_t v) const {
+    static uint64_t areaCoverage(int64_t v, bool evenOdd) {
         uint64_t a = uint64_t(v < 0 ? -v : v);
-        if (!evenOdd_) return a;
+        if (!evenOdd) return a;
         a &= 2 * 131072 - 1;  // odd windings fill, even ones leave empty
         return a > 131072 ? 2 * 131072 - a : a;
     }
+    uint64_t areaCoverage(int64_t v) const { return areaCoverage(v, evenOdd_); }
     // Coverage of whole pixels from the winding alone (256 = one winding).
-    uint32_t windingCoverage(int32_t cover) const {
+    static uint32_t windingCoverage(int32_t cover, bool evenOdd) {
         uint32_t a = uint32_t(cover < 0 ? -cover : cover);
-        if (!evenOdd_) return a;
+        if (!evenOdd) return a;
         a &= 511;
         return a > 256 ? 512 - a : a;
     }
+    uint32_t windingCoverage(int32_t cover) const { return windingCoverage(cover, evenOdd_); }
 
     bool evenOdd_ = false;
     struct GroupEntry {

@@ -50,26 +50,43 @@ inline __m128i scale4(__m128i p, __m128i s16) {
 }  // namespace detail
 #endif
 
-// One colour into every pixel of a span (aligned 64-byte steps).
+// One colour into every pixel of a span. Unaligned stores cover the ragged
+// ends, overlapping the aligned middle, so that a span's length costs few
+// branches that the processor cannot predict.
 inline void fill(uint32_t* d, int len, uint32_t color) {
-    int i = 0;
 #if defined(__SSE2__)
-    if (len < 16) {
-        for (; i < len; ++i) d[i] = color;  // short spans: not worth aligning
+    const __m128i v = _mm_set1_epi32(int(color));
+    auto put = [&](int i) { _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v); };
+    if (len >= 16) {
+        put(0);
+        int i = int((16 - (reinterpret_cast<uintptr_t>(d) & 15)) >> 2);
+        for (; i + 16 <= len; i += 16) {
+            __m128i* p = reinterpret_cast<__m128i*>(d + i);
+            _mm_store_si128(p, v);
+            _mm_store_si128(p + 1, v);
+            _mm_store_si128(p + 2, v);
+            _mm_store_si128(p + 3, v);
+        }
+        put(len - 16);
+        put(len - 12);
+        put(len - 8);
+        put(len - 4);
         return;
     }
-    for (; reinterpret_cast<uintptr_t>(d + i) & 15; ++i) d[i] = color;
-    const __m128i v = _mm_set1_epi32(int(color));
-    for (; i + 16 <= len; i += 16) {
-        __m128i* p = reinterpret_cast<__m128i*>(d + i);
-        _mm_store_si128(p, v);
-        _mm_store_si128(p + 1, v);
-        _mm_store_si128(p + 2, v);
-        _mm_store_si128(p + 3, v);
+    if (len >= 8) {
+        put(0);
+        put(4);
+        put(len - 8);
+        put(len - 4);
+        return;
     }
-    for (; i + 4 <= len; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(d + i), v);
+    if (len >= 4) {
+        put(0);
+        put(len - 4);
+        return;
+    }
 #endif
-    for (; i < len; ++i) d[i] = color;
+    for (int i = 0; i < len; ++i) d[i] = color;
 }
 
 // dst = src + dst * (1 - srcAlpha): one premultiplied colour over a span.

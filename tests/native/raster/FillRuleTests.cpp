@@ -111,4 +111,30 @@ TEST(FillRule, MaskFollowsTheRule) {
     }
 }
 
+// An outline repeated many times, each edge back to back, piles up in one
+// cell sums larger than a cell holds; the fill rules must still see the true
+// sum. The outline covers the upper halves of pixels 3..10 of row 10, so under
+// even-odd an odd count draws exactly what one copy draws and a count
+// divisible by four draws nothing; under nonzero any count from two up draws
+// what two copies draw.
+TEST(FillRule, RepeatedOutlineKeepsItsWindingCount) {
+    auto draw = [](int copies, FillRule rule) {
+        std::vector<Edge> once, edges;
+        addRect(once, 3, 10, 11, 10.5f, 1);
+        for (const Edge& e : once)
+            for (int i = 0; i < copies; ++i) edges.push_back(e);
+        Canvas c(16, 16);
+        Paint p = solid(255, 255, 255);
+        Rasterizer().fill(c.surface(), edges, {&p, 1}, nullptr, rule);
+        return c.pixels;
+    };
+    const std::vector<uint32_t> one = draw(1, FillRule::EvenOdd), none(16 * 16, 0);
+    const std::vector<uint32_t> two = draw(2, FillRule::NonZero);
+    ASSERT_NE(one, none);
+    ASSERT_NE(two, one);
+    for (int copies : {3, 41, 4001}) EXPECT_EQ(draw(copies, FillRule::EvenOdd), one) << copies;
+    for (int copies : {4, 40, 4000}) EXPECT_EQ(draw(copies, FillRule::EvenOdd), none) << copies;
+    for (int copies : {8, 4000}) EXPECT_EQ(draw(copies, FillRule::NonZero), two) << copies;
+}
+
 }  // namespace
