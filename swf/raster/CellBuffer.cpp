@@ -231,30 +231,6 @@ void CellBuffer::addClippedLine(double x0, double y0, double x1, double y1) {
     fixedLine(xa, ya, xb, yb);
 }
 
-// The rows whose centres the line crosses, half-open at its lower end so that
-// edges meeting at a point count it once; in each, a full-height cell at the
-// first column whose centre is not left of the crossing.
-void CellBuffer::aliasedLine(double x0, double y0, double x1, double y1) {
-    const int32_t cover = y1 > y0 ? kOne : -kOne;
-    if (y0 > y1) {
-        std::swap(x0, x1);
-        std::swap(y0, y1);
-    }
-    int first = std::max(int(std::ceil(y0 - 0.5)), 0);
-    int last = std::min(int(std::ceil(y1 - 0.5)) - 1, height_ - 1);
-    if (first > last) return;
-    rowMin_ = std::min(rowMin_, first);
-    rowMax_ = std::max(rowMax_, last);
-    const double slope = (x1 - x0) / (y1 - y0);
-    for (int y = first; y <= last; ++y) {
-        double x = x0 + slope * (y + 0.5 - y0);
-        double column = std::ceil(x - 0.5);
-        if (column >= width_) continue;  // no pixel centre of the row lies right of it
-        setCell(int32_t(std::max(column, 0.0)), y);
-        add(cover, 0);
-    }
-}
-
 // The state of the cell being summed while one line is walked, held in
 // locals rather than in the buffer's members: the cells written through `out`
 // could otherwise alias those members, which would then be reloaded and
@@ -284,11 +260,14 @@ struct CellBuffer::Walk {
 
     void setCell(int32_t cx, int32_t cy) {
         if (cx != x || cy != y) {
-            if ((cover | area) != 0) emit();
-            cover = area = 0;
+            flush();
             x = cx;
             y = cy;
         }
+    }
+    void flush() {
+        if ((cover | area) != 0) emit();
+        cover = area = 0;
     }
     void add(int32_t c, int32_t a) {
         cover += c;
@@ -323,6 +302,33 @@ struct CellBuffer::Walk {
 void CellBuffer::reserve(size_t cells) {
     if (rawCount_ + cells > raw_.size()) raw_.resize(std::max(rawCount_ + cells, raw_.size() * 2));
 }
+
+// The rows whose centres the line crosses, half-open at its lower end so that
+// edges meeting at a point count it once; in each, a full-height cell at the
+// first column whose centre is not left of the crossing.
+void CellBuffer::aliasedLine(double x0, double y0, double x1, double y1) {
+    const int32_t cover = y1 > y0 ? kOne : -kOne;
+    if (y0 > y1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    int first = std::max(int(std::ceil(y0 - 0.5)), 0);
+    int last = std::min(int(std::ceil(y1 - 0.5)) - 1, height_ - 1);
+    if (first > last) return;
+    rowMin_ = std::min(rowMin_, first);
+    rowMax_ = std::max(rowMax_, last);
+    const double slope = (x1 - x0) / (y1 - y0);
+    Walk w(*this, 2 * size_t(last - first + 2));
+    for (int y = first; y <= last; ++y) {
+        double x = x0 + slope * (y + 0.5 - y0);
+        double column = std::ceil(x - 0.5);
+        if (column >= width_) continue;  // no pixel centre of the row lies right of it
+        w.setCell(int32_t(std::max(column, 0.0)), y);
+        w.add(cover, 0);
+    }
+}
+
+void CellBuffer::flush() { Walk(*this, 2).flush(); }
 
 void CellBuffer::fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     // A line makes at most one cell per row and column it touches, plus the

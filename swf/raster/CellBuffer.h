@@ -78,30 +78,8 @@ private:
     void fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void reserve(size_t cells);  // room for `cells` more raw cells
 
-    void setCell(int32_t x, int32_t y) {
-        if (x != curX_ || y != curY_) {
-            flush();
-            curX_ = x;
-            curY_ = y;
-        }
-    }
-    void add(int32_t cover, int32_t area) {
-        curCover_ += cover;
-        curArea_ += area;
-    }
-    void flush() {
-        if ((curCover_ | curArea_) != 0) emit();
-        curCover_ = curArea_ = 0;
-    }
-    void emit() {
-        if (uint32_t(curY_) >= uint32_t(height_)) return;
-        if (uint32_t(curCover_ + Cell::kMaxCover) > uint32_t(2 * Cell::kMaxCover) ||
-            uint32_t(curArea_ + Cell::kMaxArea) > uint32_t(2 * Cell::kMaxArea)) {
-            emitSplit();  // only edges that wind through one pixel many times
-            return;
-        }
-        emitCell(curCover_, curArea_);
-    }
+    // Emits the pending cell, if it holds anything.
+    void flush();
     void emitCell(int32_t cover, int32_t area) {
         if (rawCount_ + 2 > raw_.size()) grow();
         RawCell* out = raw_.data() + rawCount_;
