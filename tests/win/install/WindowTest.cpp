@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "InstallerDriver.h"
+#include "support/Pixels.h"
 
 using namespace install_test;
 
@@ -30,29 +31,7 @@ HWND FocusOf(HWND window) {
 }
 
 // 0x00RRGGBB pixels of a rectangle of the screen.
-std::vector<std::uint32_t> ScreenPixels(int x, int y, int width, int height) {
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, x, y, SRCCOPY);
-    GdiFlush();
-    auto* p = static_cast<const std::uint32_t*>(bits);
-    std::vector<std::uint32_t> pixels(p, p + std::size_t(width) * height);
-    for (auto& pixel : pixels) pixel &= 0xFFFFFF;
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
+using wintest::ScreenPixels;
 
 // The committed picture as 0x00RRGGBB pixels, top row first (a bottom-up 24-bit BMP).
 std::vector<std::uint32_t> PicturePixels(int& width, int& height) {

@@ -11,6 +11,7 @@
 
 #include "KitDriver.h"
 #include "kit/SImagePanel.h"
+#include "support/Pixels.h"
 
 namespace {
 
@@ -150,13 +151,7 @@ int HeightOfW(const ui::Font& font) {
 // the panel's font into the band [top, top + h) of the full width.
 std::vector<std::uint32_t> ExpectedFace(int width, int height, int top, int h, UINT align,
                                         const std::wstring& caption) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = wintest::TopDownBitmapInfo(width, height);
     void* bits = nullptr;
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);

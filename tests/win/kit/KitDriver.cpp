@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/OpenLink.h"
+#include "support/Pixels.h"
 
 namespace kittest {
 
@@ -59,13 +60,7 @@ std::vector<std::uint32_t> CaptureClient(HWND window, const RECT& rect) {
     PumpFor(30);
     RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     int w = rect.right - rect.left, h = rect.bottom - rect.top;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = wintest::TopDownBitmapInfo(w, h);
     void* bits = nullptr;
     HDC screen = GetDC(window);
     HDC memory = CreateCompatibleDC(screen);

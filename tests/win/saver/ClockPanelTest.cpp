@@ -5,13 +5,14 @@
 
 #include <vector>
 
+#include "InProcessWindow.h"
 #include "SaverDriver.h"
 #include "SaverStub/BitmapRegion.h"
 #include "SaverStub/ClockTexts.h"
 #include "SaverStub/RunMode.h"
 #include "SaverStub/frmMain.h"
 #include "TestMovies.h"
-#include "flash/ShockwaveFlash.h"
+#include "support/Pixels.h"
 #include "support/SwfWriter.h"
 
 using namespace saver_test;
@@ -65,12 +66,7 @@ TEST(ClockTexts, TheSeparatorIsTheLocales) {
 
 // The pixels of a bitmap, top row first, as 0xRRGGBB.
 std::vector<std::uint32_t> PixelsOf(HBITMAP bitmap, int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = wintest::TopDownBitmapInfo(width, height);
     std::vector<std::uint32_t> pixels(size_t(width) * height);
     HDC screen = GetDC(nullptr);
     GetDIBits(screen, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
@@ -176,27 +172,12 @@ TEST(NotePicture, IsANoteOnTheKeyColour) {
 
 // --- The panel on the window, built in this process ---
 
-class ClockPanelInProcess : public ::testing::Test {
+class ClockPanelInProcess : public InProcessWindow {
 protected:
-    void SetUp() override {
-        DeleteSettingsKey();
-        SetEnvironmentVariableW(flash::PlayerUnavailableVariable, L"1");
-        preview_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 152, 112, nullptr, nullptr,
-                                   GetModuleHandleW(nullptr), nullptr);
-    }
-    void TearDown() override {
-        SetEnvironmentVariableW(flash::PlayerUnavailableVariable, nullptr);
-        DeleteSettingsKey();
-        DestroyWindow(preview_);
-        RunMode = rmSettings;
-        PreviewParent = nullptr;
-    }
     ui::FormPtr<TMainForm> Create(TRunMode mode) {
-        RunMode = mode;
-        PreviewParent = mode == rmPreview ? preview_ : nullptr;
+        EnterMode(mode);
         return ui::Form::Create<TMainForm>();
     }
-    HWND preview_ = nullptr;
 };
 
 TEST_F(ClockPanelInProcess, SaverModeWithTheDateShowsThePanelAtTheTopRightAndRunsTheClock) {

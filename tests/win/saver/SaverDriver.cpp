@@ -1,5 +1,6 @@
 #include "SaverDriver.h"
 
+#include "support/Pixels.h"
 #include "support/WindowFinding.h"
 
 namespace saver_test {
@@ -49,25 +50,7 @@ Screenshot CaptureScreen() {
     Screenshot shot;
     shot.width = GetSystemMetrics(SM_CXSCREEN);
     shot.height = GetSystemMetrics(SM_CYSCREEN);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = shot.width;
-    info.bmiHeader.biHeight = -shot.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, shot.width, shot.height, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    auto* pixels = static_cast<const std::uint32_t*>(bits);
-    shot.pixels.assign(pixels, pixels + size_t(shot.width) * shot.height);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    shot.pixels = wintest::ScreenPixels(0, 0, shot.width, shot.height);
     return shot;
 }
 

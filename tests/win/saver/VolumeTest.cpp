@@ -5,10 +5,8 @@
 
 #include <map>
 
-#include "SaverDriver.h"
-#include "SaverStub/RunMode.h"
+#include "InProcessWindow.h"
 #include "SaverStub/frmMain.h"
-#include "flash/ShockwaveFlash.h"
 
 using namespace saver_test;
 
@@ -41,30 +39,18 @@ using Log = std::vector<std::string>;
 const std::map<ui::SoundDevice, std::uint8_t> kLevels{
     {ui::SoundDevice::Cd, 10}, {ui::SoundDevice::Midi, 20}, {ui::SoundDevice::Wave, 30}};
 
-class SoundLevels : public ::testing::Test {
+class SoundLevels : public InProcessWindow {
 protected:
     void SetUp() override {
-        DeleteSettingsKey();
+        InProcessWindow::SetUp();
         SetSettingDword(L"IsDate", 0);
-        // The window is built in this process; no player keeps it light.
-        SetEnvironmentVariableW(flash::PlayerUnavailableVariable, L"1");
-        preview_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 152, 112, nullptr, nullptr,
-                                   GetModuleHandleW(nullptr), nullptr);
-    }
-    void TearDown() override {
-        SetEnvironmentVariableW(flash::PlayerUnavailableVariable, nullptr);
-        DeleteSettingsKey();
-        DestroyWindow(preview_);
-        RunMode = rmSettings;
-        PreviewParent = nullptr;
     }
 
     // Creates and destroys the window in `mode`; returns the calls made at
     // creation and those made at destruction.
     std::pair<Log, Log> RunWindow(TRunMode mode,
                                   std::map<ui::SoundDevice, std::uint8_t> levels = kLevels) {
-        RunMode = mode;
-        PreviewParent = mode == rmPreview ? preview_ : nullptr;
+        EnterMode(mode);
         Log log;
         auto form =
             ui::Form::Create<TMainForm>(std::make_unique<RecordingVolume>(log, std::move(levels)));
@@ -73,8 +59,6 @@ protected:
         form.reset();
         return {created, log};
     }
-
-    HWND preview_ = nullptr;
 };
 
 const Log kSaved{"get cd", "get midi", "get wave"};
