@@ -7,15 +7,14 @@
 #include <utility>
 
 #include "CurveFlattening.h"
+#include "FixedPoint.h"
 #include "Rasterizer.h"
 
 namespace swf {
 
-namespace {
+using namespace fixed;
 
-constexpr int kShift = 8;  // 24.8 fixed point
-constexpr int32_t kOne = 1 << kShift;
-constexpr int32_t kMask = kOne - 1;
+namespace {
 
 // Anti-aliased coverage follows the 4 x 4 samples per pixel, at (k + 1/2) / 4
 // across and down, that the movies' expected pictures show. Moving each point
@@ -26,21 +25,6 @@ constexpr int32_t kMask = kOne - 1;
 inline int32_t toSampleGrid(int32_t v) {
     constexpr int kQuarter = kShift - 2;
     return ((v + (1 << (kQuarter - 1)) - 1) >> kQuarter) << kQuarter;
-}
-
-// (num << 16) / den, truncated like integer division, for 24.8 values. A
-// double divides several times faster than a 64-bit integer, and gives the
-// same result: its rounding error stays below num / den * 2^-53, closer than
-// any quotient that is not whole comes to a whole number (1 / den).
-inline int64_t slope16(int32_t num, int32_t den) {
-    return int64_t(double(num) * 65536.0 / double(den));
-}
-
-// std::clamp on int32 values, written so that it compiles to conditional moves:
-// the walk clamps every crossing, and rarely in a pattern branches predict.
-inline int32_t clampFast(int32_t v, int32_t lo, int32_t hi) {
-    v = v < lo ? lo : v;
-    return v > hi ? hi : v;
 }
 
 inline bool sortsBefore(const Cell& a, const Cell& b) { return a.bits < b.bits; }
@@ -114,8 +98,15 @@ void sortRow(Cell* b, Cell* e) {
 
 }  // namespace
 
+void CellBuffer::resetToLines(int width, int height, uint32_t styleCount) {
+    reset(width, height, styleCount);
+    keepLines_ = true;
+}
+
 void CellBuffer::reset(int width, int height, uint32_t styleCount, bool aliased) {
     aliased_ = aliased;
+    keepLines_ = false;
+    lines_.clear();
     width_ = std::clamp(width, 0, kMaxWidth);
     height_ = std::max(height, 0);
     styleCount_ = styleCount;
@@ -331,6 +322,10 @@ void CellBuffer::aliasedLine(double x0, double y0, double x1, double y1) {
 void CellBuffer::flush() { Walk(*this, 2).flush(); }
 
 void CellBuffer::fixedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (keepLines_) {
+        lines_.push_back({x1, y1, x2, y2, style0_ ? 1 : -1});
+        return;
+    }
     // A line makes at most one cell per row and column it touches, plus the
     // pending one, each twice when both sides are filled.
     size_t rows = size_t(std::abs((y2 >> kShift) - (y1 >> kShift)));

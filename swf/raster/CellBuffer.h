@@ -36,6 +36,13 @@ struct Cell {
     int32_t area() const { return (int32_t(uint32_t(bits)) - cover()) >> kCoverBits; }
 };
 
+// A line in 24.8 fixed point, on the sample grid and inside the target,
+// with the sign its coverage takes (-1 where the fill lies on its right).
+struct FixedLine {
+    int32_t x1, y1, x2, y2;
+    int32_t sign;
+};
+
 class CellBuffer {
 public:
     // Columns are kept in 16 bits: wider targets are cut to this width.
@@ -46,6 +53,11 @@ public:
     // alone: every edge becomes one full-height cell per row, at the first
     // column whose centre lies on or right of the edge.
     void reset(int width, int height, uint32_t styleCount, bool aliased = false);
+    // Starts an anti-aliased draw whose edges are kept as lines (lines())
+    // instead of being walked into cells, for a sweep that sums coverage in
+    // place. Every edge must then have at most one fill.
+    void resetToLines(int width, int height, uint32_t styleCount);
+    std::span<const FixedLine> lines() const { return lines_; }
 
     // Adds one edge (line or quadratic curve, device pixels) with its two
     // fill styles. Parts outside the target are clipped; non-finite edges are
@@ -94,6 +106,7 @@ private:
     int width_ = 0, height_ = 0;
     uint32_t styleCount_ = 0;
     bool aliased_ = false;
+    bool keepLines_ = false;
     uint32_t style0_ = 0, style1_ = 0;  // styles of the edge being added
     int32_t curX_ = 0, curY_ = 0, curCover_ = 0, curArea_ = 0;
     int rowMin_ = 0, rowMax_ = -1;
@@ -101,6 +114,7 @@ private:
 
     std::vector<RawCell> raw_;  // grown by hand: rawCount_ entries are used
     size_t rawCount_ = 0;
+    std::vector<FixedLine> lines_;
     std::vector<Cell> sorted_;
     std::vector<uint32_t> rowStart_;
 };

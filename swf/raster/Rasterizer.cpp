@@ -180,6 +180,20 @@ const uint8_t* clipRow(const Mask* clip, int y) {
     return clip->coverage + ptrdiff_t(y) * clip->stride;
 }
 
+// The one fill style every edge borders (on one side, nothing on the other),
+// or 0 when the edges name several.
+uint32_t onlyStyle(std::span<const Edge> edges, uint32_t styleCount) {
+    uint32_t only = 0;
+    for (const Edge& e : edges) {
+        uint32_t s0 = e.fill0 <= styleCount ? e.fill0 : 0;
+        uint32_t s1 = e.fill1 <= styleCount ? e.fill1 : 0;
+        if (s0 == s1) continue;  // no boundary
+        if ((s0 && s1) || (only && (s0 | s1) != only)) return 0;
+        only = s0 | s1;
+    }
+    return only;
+}
+
 }  // namespace
 
 void Rasterizer::buildCells(int width, int height, uint32_t styleCount, std::span<const Edge> edges,
@@ -211,6 +225,12 @@ void Rasterizer::fill(const Surface& target, std::span<const Edge> edges,
         if (width <= 0 || height <= 0) return;
     }
     uint32_t styleCount = uint32_t(std::min<size_t>(paints.size(), 65535));
+    if (antialias_) {
+        if (uint32_t only = onlyStyle(edges, styleCount)) {
+            fillOneStyle(target, width, height, edges, paints.first(styleCount), only, clip, rule);
+            return;
+        }
+    }
     buildCells(width, height, styleCount, edges, rule);
     shader_.prepare(paints.first(styleCount));
     const uint32_t single = cells_.singleStyle();
@@ -239,6 +259,28 @@ void Rasterizer::fill(const Surface& target, std::span<const Edge> edges,
         else
             sweep_.row(cells_.row(y), width, sink);
     }
+}
+
+void Rasterizer::fillOneStyle(const Surface& target, int width, int height,
+                              std::span<const Edge> edges, std::span<const Paint> paints,
+                              uint32_t style, const Mask* clip, FillRule rule) {
+    cells_.resetToLines(width, height, uint32_t(paints.size()));
+    for (const Edge& e : edges) cells_.addEdge(e);
+    shader_.prepare(paints);
+    const ShadedPaint& p = shader_[style];
+    if (!p.visible) return;
+    if (p.kind == Paint::Kind::Solid && p.opaque && !clip) {
+        OpaqueSolidSink sink(p.solid);
+        bands_.fill(
+            cells_.lines(), width, rule, style, [&](int y) { sink.setRow(target.row(y)); },
+            [&](int y, int x) { return target.row(y) + x; }, sink);
+        return;
+    }
+    FillSink sink(shader_, colors_, sums_, scratch_, width);
+    bands_.fill(
+        cells_.lines(), width, rule, style,
+        [&](int y) { sink.setRow(target.row(y), y, clip ? clipRow(clip, y) : nullptr); },
+        [&](int y, int x) { return target.row(y) + x; }, sink);
 }
 
 void Rasterizer::fillMask(uint8_t* mask, int width, int height, int stride,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../Geometry.h"
+#include "BandCoverage.h"
 #include "CellBuffer.h"
 #include "FillRule.h"
 #include "Paint.h"
@@ -70,12 +71,16 @@ private:
     void prefetchEdges(const Surface& target, int y, int width) const;
     void buildCells(int width, int height, uint32_t styleCount, std::span<const Edge> edges,
                     FillRule rule);
+    // Anti-aliased fills whose edges all border the one style `style`.
+    void fillOneStyle(const Surface& target, int width, int height, std::span<const Edge> edges,
+                      std::span<const Paint> paints, uint32_t style, const Mask* clip, FillRule rule);
 
     bool antialias_ = true;
 
     // Scratch memory kept between calls so that a frame allocates nothing.
     std::vector<uint8_t> scratch_;
     CellBuffer cells_;
+    BandCoverage bands_;
     ScanlineSweep sweep_;
     PaintShader shader_;
     std::vector<uint32_t> colors_;

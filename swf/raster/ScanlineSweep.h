@@ -43,6 +43,27 @@ public:
             rowOneStyle<false>(cells, width, style, sink);
     }
 
+    // How coverage sums become alpha (shared with BandCoverage).
+    // Coverage capped at 255, written so that it compiles without a branch:
+    // edge pixels reach the cap in no pattern a branch could predict.
+    static uint32_t toAlpha(uint64_t v) { return v > 255 ? 255 : uint32_t(v); }
+
+    // A pixel's coverage from its signed area (131072 = one full winding).
+    static uint64_t areaCoverage(int64_t v, bool evenOdd) {
+        uint64_t a = uint64_t(v < 0 ? -v : v);
+        if (!evenOdd) return a;
+        a &= 2 * 131072 - 1;  // odd windings fill, even ones leave empty
+        return a > 131072 ? 2 * 131072 - a : a;
+    }
+
+    // Coverage of whole pixels from the winding alone (256 = one winding).
+    static uint32_t windingCoverage(int32_t cover, bool evenOdd) {
+        uint32_t a = uint32_t(cover < 0 ? -cover : cover);
+        if (!evenOdd) return a;
+        a &= 511;
+        return a > 256 ? 512 - a : a;
+    }
+
 private:
     template <bool kEvenOdd, class Sink>
     void rowOneStyle(std::span<const Cell> cells, int width, uint32_t style, Sink& sink) {
@@ -176,25 +197,7 @@ public:
     }
 
 private:
-    // Coverage capped at 255, written so that it compiles without a branch:
-    // edge pixels reach the cap in no pattern a branch could predict.
-    static uint32_t toAlpha(uint64_t v) { return v > 255 ? 255 : uint32_t(v); }
-
-    // A pixel's coverage from its signed area (131072 = one full winding).
-    static uint64_t areaCoverage(int64_t v, bool evenOdd) {
-        uint64_t a = uint64_t(v < 0 ? -v : v);
-        if (!evenOdd) return a;
-        a &= 2 * 131072 - 1;  // odd windings fill, even ones leave empty
-        return a > 131072 ? 2 * 131072 - a : a;
-    }
     uint64_t areaCoverage(int64_t v) const { return areaCoverage(v, evenOdd_); }
-    // Coverage of whole pixels from the winding alone (256 = one winding).
-    static uint32_t windingCoverage(int32_t cover, bool evenOdd) {
-        uint32_t a = uint32_t(cover < 0 ? -cover : cover);
-        if (!evenOdd) return a;
-        a &= 511;
-        return a > 256 ? 512 - a : a;
-    }
     uint32_t windingCoverage(int32_t cover) const { return windingCoverage(cover, evenOdd_); }
 
     bool evenOdd_ = false;

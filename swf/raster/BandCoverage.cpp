@@ -1,0 +1,167 @@
+#include "BandCoverage.h"
+
+#include <algorithm>
+
+#include "FixedPoint.h"
+
+namespace swf {
+
+using namespace fixed;
+
+namespace {
+
+// The rows a line covers with a non-zero height: [first, last].
+int firstRow(const FixedLine& l) { return std::min(l.y1, l.y2) >> kShift; }
+int lastRow(const FixedLine& l) { return (std::max(l.y1, l.y2) - 1) >> kShift; }
+
+// Bands are as tall as fits in this much memory (the second-level cache of
+// most processors holds it), and at least 16 rows.
+constexpr size_t kBandBytes = 128 * 1024;
+constexpr int kMinBandShift = 4, kMaxBandShift = 16;
+
+}  // namespace
+
+bool BandCoverage::start(std::span<const FixedLine> lines, int width) {
+    if (lines.empty() || width <= 0) return false;
+    int colMin = lines[0].x1 >> kShift, colMax = colMin;
+    rowBegin_ = firstRow(lines[0]);
+    int rowLast = lastRow(lines[0]);
+    for (const FixedLine& l : lines) {
+        colMin = std::min({colMin, l.x1 >> kShift, l.x2 >> kShift});
+        colMax = std::max({colMax, l.x1 >> kShift, l.x2 >> kShift});
+        rowBegin_ = std::min(rowBegin_, firstRow(l));
+        rowLast = std::max(rowLast, lastRow(l));
+    }
+    colMin_ = colMin;
+    stride_ = colMax - colMin + 1;
+    words_ = (stride_ + 63) / 64;
+    rowEnd_ = rowLast + 1;
+    bandShift_ = kMinBandShift;
+    while (bandShift_ < kMaxBandShift && (rowEnd_ - rowBegin_) > (1 << bandShift_) &&
+           (size_t(2) << bandShift_) * size_t(stride_) * sizeof(Acc) <= kBandBytes)
+        ++bandShift_;
+    bandRows_ = 1 << bandShift_;
+    // Cells are cleared as they are swept, so storage only ever grows here.
+    acc_.resize(std::max(acc_.size(), size_t(bandRows_) * size_t(stride_)));
+    bits_.resize(std::max(bits_.size(), size_t(bandRows_) * size_t(words_)));
+    if (alphas_.size() < size_t(width)) alphas_.resize(size_t(width));
+    carry_.clear();
+    if (rowEnd_ - rowBegin_ <= bandRows_) return true;  // one band: lines go in their order
+
+    // Lines by the band of their first row (a counting sort of indices).
+    const size_t bands = size_t((rowEnd_ - rowBegin_ + bandRows_ - 1) >> bandShift_);
+    bandStart_.assign(bands + 1, 0);
+    for (const FixedLine& l : lines) ++bandStart_[size_t((firstRow(l) - rowBegin_) >> bandShift_) + 1];
+    for (size_t b = 0; b < bands; ++b) bandStart_[b + 1] += bandStart_[b];
+    order_.resize(lines.size());
+    carry_.assign(bandStart_.begin(), bandStart_.end() - 1);  // next free slot of each band
+    for (uint32_t i = 0; i < lines.size(); ++i)
+        order_[carry_[size_t((firstRow(lines[i]) - rowBegin_) >> bandShift_)]++] = i;
+    carry_.clear();
+    return true;
+}
+
+void BandCoverage::walkBand(std::span<const FixedLine> lines, int top) {
+    if (rowEnd_ - rowBegin_ <= bandRows_) {
+        for (const FixedLine& l : lines) walk(l, top);
+        return;
+    }
+    const int bottom = top + bandRows_;
+    carryNext_.clear();
+    for (uint32_t i : carry_) {
+        walk(lines[i], top);
+        if (lastRow(lines[i]) >= bottom) carryNext_.push_back(i);
+    }
+    const size_t band = size_t((top - rowBegin_) >> bandShift_);
+    for (uint32_t k = bandStart_[band]; k < bandStart_[band + 1]; ++k) {
+        const uint32_t i = order_[k];
+        walk(lines[i], top);
+        if (lastRow(lines[i]) >= bottom) carryNext_.push_back(i);
+    }
+    carry_.swap(carryNext_);
+}
+
+// One row's piece, from (x1, fy1) to (x2, fy2), fy in 0..256 within band
+// row r: the cell buffer's row walk, adding into the dense cells.
+inline void BandCoverage::piece(int r, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2,
+                                int64_t ySlope, int32_t sign) {
+    if (fy1 == fy2) return;
+    Acc* row = acc_.data() + size_t(r) * size_t(stride_) - colMin_;
+    uint64_t* bits = bits_.data() + size_t(r) * size_t(words_);
+    auto add = [&](int32_t ex, int32_t cover, int32_t area) {
+        row[ex].cover += cover * sign;
+        row[ex].area += area * sign;
+        const uint32_t col = uint32_t(ex - colMin_);
+        bits[col >> 6] |= uint64_t(1) << (col & 63);
+    };
+    int32_t ex1 = x1 >> kShift;
+    const int32_t ex2 = x2 >> kShift;
+    const int32_t fx1 = x1 & kMask, fx2 = x2 & kMask;
+    if (ex1 == ex2) {
+        const int32_t d = fy2 - fy1;
+        add(ex1, d, (fx1 + fx2) * d);
+        return;
+    }
+    const int32_t yLo = std::min(fy1, fy2), yHi = std::max(fy1, fy2);
+    const bool right = x2 > x1;
+    int32_t border = right ? (ex1 + 1) << kShift : ex1 << kShift;
+    const int32_t step = right ? kOne : -kOne;
+    const int32_t fxEnter = right ? 0 : kOne, fxLeave = kOne - fxEnter;
+    int32_t yAt = fy1, fx = fx1;
+    while (ex1 != ex2) {
+        int32_t yNext = fy1 + int32_t((int64_t(border - x1) * ySlope) >> 16);
+        yNext = clampFast(yNext, yLo, yHi);
+        const int32_t d = yNext - yAt;
+        add(ex1, d, (fx + fxLeave) * d);
+        yAt = yNext;
+        fx = fxEnter;
+        ex1 += right ? 1 : -1;
+        border += step;
+    }
+    const int32_t d = fy2 - yAt;
+    add(ex1, d, (fx + fx2) * d);
+}
+
+// The line's pieces in the band's rows. Each row's piece starts and ends
+// where the cell buffer's walk of the whole line puts them (crossings of
+// row boundaries from the line's own start and slope), so the sums are the
+// same whichever band a row falls in.
+void BandCoverage::walk(const FixedLine& l, int top) {
+    const int32_t x1 = l.x1, y1 = l.y1, x2 = l.x2, y2 = l.y2;
+    const int32_t ey1 = y1 >> kShift, ey2 = y2 >> kShift;
+    const int64_t ySlope = (x1 >> kShift) != (x2 >> kShift) ? slope16(y2 - y1, x2 - x1) : 0;
+    if (ey1 == ey2) {
+        piece(ey1 - top, x1, y1 & kMask, x2, y2 & kMask, ySlope, l.sign);
+        return;
+    }
+    const int64_t xSlope = slope16(x2 - x1, y2 - y1);
+    const int32_t xLo = std::min(x1, x2), xHi = std::max(x1, x2);
+    auto xAt = [&](int32_t boundary) {
+        return clampFast(x1 + int32_t((int64_t(boundary - y1) * xSlope) >> 16), xLo, xHi);
+    };
+    const int first = std::max(firstRow(l), top);
+    const int last = std::min(lastRow(l), top + bandRows_ - 1);
+    if (y2 > y1) {  // downwards: each piece enters at its row's top
+        int32_t ax = first == ey1 ? x1 : xAt(first << kShift);
+        int32_t afy = first == ey1 ? (y1 & kMask) : 0;
+        for (int ey = first; ey <= last; ++ey) {
+            const bool end = ey == ey2;
+            const int32_t bx = end ? x2 : xAt((ey + 1) << kShift);
+            piece(ey - top, ax, afy, bx, end ? (y2 & kMask) : kOne, ySlope, l.sign);
+            ax = bx;
+            afy = 0;
+        }
+    } else {  // upwards: each piece enters at its row's bottom
+        int32_t ax = last == ey1 ? x1 : xAt((last + 1) << kShift);
+        int32_t afy = last == ey1 ? (y1 & kMask) : kOne;
+        for (int ey = last; ey >= first; --ey) {
+            const bool end = ey == ey2;
+            const int32_t bx = end ? x2 : xAt(ey << kShift);
+            piece(ey - top, ax, afy, bx, end ? (y2 & kMask) : 0, ySlope, l.sign);
+            ax = bx;
+            afy = kOne;
+        }
+    }
+}
+
+}  // namespace swf
