@@ -108,7 +108,9 @@ private:
                 cover += a.cover;
                 uint32_t alpha = ScanlineSweep::toAlpha(
                     (ScanlineSweep::areaCoverage(int64_t(cover) * 512 - a.area, kEvenOdd) + 256) >> 9);
-                if (alpha) {
+                if constexpr (requires { sink.pixel(0, uint8_t(0)); }) {
+                    if (alpha) sink.pixel(colMin_ + col, uint8_t(alpha));
+                } else if (alpha) {
                     const int x = colMin_ + col;
                     if (runLen && runX + runLen != x) {
                         sink.run(style, runX, runLen, alphas);

@@ -139,6 +139,10 @@ public:
         uint32_t* d = row_ + x;
         for (int i = 0; i < len; ++i) d[i] = pixel::opaqueOverWithCoverage(color_, d[i], alpha[i]);
     }
+    // One edge pixel, for sweeps that need not gather runs.
+    void pixel(int x, uint8_t alpha) {
+        row_[x] = pixel::opaqueOverWithCoverage(color_, row_[x], alpha);
+    }
 
 private:
     uint32_t color_;
