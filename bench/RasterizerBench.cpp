@@ -1,30 +1,16 @@
-// The scenes drawn by our rasteriser, one fill() per blob, as a player would
-// draw a frame: edges placed on the stage, then filled.
+// The scenes drawn by our rasteriser, one fill() per blob.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-
-#include "BenchScenes.h"
+#include "SceneDrawers.h"
 
 namespace {
 
 void drawScene(benchmark::State& state, bench::Scene (*make)()) {
     const bench::Scene scene = make();
-    std::vector<swf::Paint> paints;
-    for (const bench::Blob& b : scene.blobs) paints.push_back(bench::makePaint(b.fill, scene));
-    std::vector<uint32_t> pixels(size_t(bench::kStageWidth) * bench::kStageHeight);
-    swf::Surface target{pixels.data(), bench::kStageWidth, bench::kStageHeight, bench::kStageWidth};
-    swf::Rasterizer rasterizer;
-    std::vector<swf::Edge> edges;
-    const swf::Transform stage;  // the movie places every blob unmoved
+    bench::OurDrawer drawer(scene);
     for (auto _ : state) {
-        std::fill(pixels.begin(), pixels.end(), 0xFFFFFFFFu);
-        for (size_t i = 0; i < scene.blobs.size(); ++i) {
-            edges.clear();
-            bench::appendEdges(scene.blobs[i], stage, edges);
-            rasterizer.fill(target, edges, {&paints[i], 1});
-        }
-        benchmark::DoNotOptimize(pixels.data());
+        drawer.draw();
+        benchmark::DoNotOptimize(drawer.pixels());
         benchmark::ClobberMemory();
     }
 }
