@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PixelMix.h"
 #include "PixelOps.h"
 
 namespace swf {
@@ -29,14 +30,6 @@ inline uint32_t spreadIndex(int64_t k, SpreadMode spread) {
     return 0;
 }
 
-// Two premultiplied colours mixed, `f` of 256 parts towards b.
-inline uint32_t mix(uint32_t a, uint32_t b, uint32_t f) {
-    constexpr uint32_t m = 0x00FF00FFu;
-    uint32_t rb = (((a & m) * (256 - f) + (b & m) * f) >> 8) & m;
-    uint32_t ag = (((a >> 8) & m) * (256 - f) + ((b >> 8) & m) * f) & ~m;
-    return rb | ag;
-}
-
 // The ramp's colour at a position given in 1/256 of an entry (65536 = one
 // gradient length): the entry the position falls in.
 template <SpreadMode spread>
@@ -52,9 +45,8 @@ inline uint32_t rampBetween(const uint32_t* lut, int64_t pos) {
     int64_t v = pos - 128;
     int64_t k = v >> 8;
     uint32_t f = uint32_t(v) & 255;
-    uint32_t a = lut[spreadIndex(k, SpreadMode::Pad)];
-    if (f == 0) return a;
-    return mix(a, lut[spreadIndex(k + 1, SpreadMode::Pad)], f);
+    return pixel::fastMix(lut[spreadIndex(k, SpreadMode::Pad)],
+                          lut[spreadIndex(k + 1, SpreadMode::Pad)], f);
 }
 
 inline uint32_t transformPixel(uint32_t p, const ColorTransform& cx) {
@@ -160,19 +152,6 @@ inline int64_t floorMod(int64_t v, int64_t m) {
     return r < 0 ? r + m : r;
 }
 
-// Bilinear blend of four pixels with weights from fx, fy in 0..255.
-inline uint32_t bilinear(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx,
-                         uint32_t fy) {
-    uint32_t w11 = (fx * fy + 128) >> 8;
-    uint32_t w01 = fx - w11, w10 = fy - w11;
-    uint32_t w00 = 256 - w01 - w10 - w11;
-    constexpr uint32_t m = 0x00FF00FFu;
-    uint32_t rb = ((p00 & m) * w00 + (p01 & m) * w01 + (p10 & m) * w10 + (p11 & m) * w11) >> 8;
-    uint32_t ag = ((p00 >> 8) & m) * w00 + ((p01 >> 8) & m) * w01 + ((p10 >> 8) & m) * w10 +
-                  ((p11 >> 8) & m) * w11;
-    return (rb & m) | (ag & ~m);
-}
-
 // Image positions step along a row in 16.16 fixed point. Tiled images keep
 // the position reduced into the image, so wrapping costs one compare.
 struct Stepper {
@@ -219,7 +198,7 @@ void shadeBitmap(const ShadedPaint& p, double px, double py, int len, uint32_t* 
             int x1 = x0 + 1 == w ? 0 : x0 + 1, y1 = y0 + 1 == h ? 0 : y0 + 1;
             const uint32_t* r0 = pix + size_t(y0) * w;
             const uint32_t* r1 = pix + size_t(y1) * w;
-            out[i] = bilinear(r0[x0], r0[x1], r1[x0], r1[x1], uint32_t(su.pos >> 8) & 255,
+            out[i] = pixel::fastBilinear(r0[x0], r0[x1], r1[x0], r1[x1], uint32_t(su.pos >> 8) & 255,
                               uint32_t(sv.pos >> 8) & 255);
         }
     } else {
@@ -231,7 +210,7 @@ void shadeBitmap(const ShadedPaint& p, double px, double py, int len, uint32_t* 
                 y1 = int(std::clamp<int64_t>(iy + 1, 0, h - 1));
             const uint32_t* r0 = pix + size_t(y0) * w;
             const uint32_t* r1 = pix + size_t(y1) * w;
-            out[i] = bilinear(r0[x0], r0[x1], r1[x0], r1[x1], uint32_t(su.pos >> 8) & 255,
+            out[i] = pixel::fastBilinear(r0[x0], r0[x1], r1[x0], r1[x1], uint32_t(su.pos >> 8) & 255,
                               uint32_t(sv.pos >> 8) & 255);
         }
     }

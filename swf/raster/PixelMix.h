@@ -1,0 +1,92 @@
+#pragma once
+// Weighted mixes of premultiplied pixels, for gradient ramps and smoothed
+// bitmaps. Each channel is sum(channel * weight) >> 8 with weights summing to
+// 256, so no sum exceeds 16 bits: the SSE2 versions, one pixel in 16-bit
+// lanes, give exactly the results of the portable ones.
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace swf::pixel {
+
+// a and b mixed, `f` of 256 parts towards b.
+inline uint32_t mix(uint32_t a, uint32_t b, uint32_t f) {
+    constexpr uint32_t m = 0x00FF00FFu;
+    uint32_t rb = (((a & m) * (256 - f) + (b & m) * f) >> 8) & m;
+    uint32_t ag = (((a >> 8) & m) * (256 - f) + ((b >> 8) & m) * f) & ~m;
+    return rb | ag;
+}
+
+// The four pixels around a sample point, with the point's position between
+// them as fx, fy in 0..255.
+inline uint32_t bilinear(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx,
+                         uint32_t fy) {
+    uint32_t w11 = (fx * fy + 128) >> 8;
+    uint32_t w01 = fx - w11, w10 = fy - w11;
+    uint32_t w00 = 256 - w01 - w10 - w11;
+    constexpr uint32_t m = 0x00FF00FFu;
+    uint32_t rb = ((p00 & m) * w00 + (p01 & m) * w01 + (p10 & m) * w10 + (p11 & m) * w11) >> 8;
+    uint32_t ag = ((p00 >> 8) & m) * w00 + ((p01 >> 8) & m) * w01 + ((p10 >> 8) & m) * w10 +
+                  ((p11 >> 8) & m) * w11;
+    return (rb & m) | (ag & ~m);
+}
+
+#if defined(__SSE2__)
+namespace sse {
+
+// Two 16-bit weights, each in four lanes: [w0 x 4, w1 x 4].
+inline __m128i weightPair(uint32_t w0, uint32_t w1) {
+    __m128i w = _mm_cvtsi32_si128(int(w0 | w1 << 16));
+    w = _mm_unpacklo_epi16(w, w);
+    return _mm_unpacklo_epi32(w, w);
+}
+
+// The sum of both halves of eight 16-bit lanes, shifted down 8, as a pixel.
+inline uint32_t sumHalves(__m128i s) {
+    s = _mm_srli_epi16(_mm_add_epi16(s, _mm_srli_si128(s, 8)), 8);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(s, s)));
+}
+
+inline uint32_t mix(uint32_t a, uint32_t b, uint32_t f) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i ab = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(b))), zero);
+    return sumHalves(_mm_mullo_epi16(ab, weightPair(256 - f, f)));
+}
+
+inline uint32_t bilinear(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx,
+                         uint32_t fy) {
+    uint32_t w11 = (fx * fy + 128) >> 8;
+    uint32_t w01 = fx - w11, w10 = fy - w11;
+    uint32_t w00 = 256 - w01 - w10 - w11;
+    const __m128i zero = _mm_setzero_si128();
+    __m128i top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p00)), _mm_cvtsi32_si128(int(p01)));
+    __m128i bottom = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p10)), _mm_cvtsi32_si128(int(p11)));
+    __m128i s = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), weightPair(w00, w01)),
+                              _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), weightPair(w10, w11)));
+    return sumHalves(s);
+}
+
+}  // namespace sse
+#endif
+
+// The fastest exact version this build has.
+inline uint32_t fastMix(uint32_t a, uint32_t b, uint32_t f) {
+#if defined(__SSE2__)
+    return sse::mix(a, b, f);
+#else
+    return mix(a, b, f);
+#endif
+}
+
+inline uint32_t fastBilinear(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx,
+                             uint32_t fy) {
+#if defined(__SSE2__)
+    return sse::bilinear(p00, p01, p10, p11, fx, fy);
+#else
+    return bilinear(p00, p01, p10, p11, fx, fy);
+#endif
+}
+
+}  // namespace swf::pixel
