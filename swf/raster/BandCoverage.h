@@ -22,8 +22,8 @@ public:
     // Sweeps the lines (inside a target `width` pixels wide) row by row:
     // beginRow(y), then the sink's run() and span() calls for row y.
     // pixelAt(y, x) gives the address of a target pixel, so that the edge
-    // pixels of the next row can be fetched while this one is swept: they
-    // are read for blending, and are often not in cache.
+    // pixels of a row can be fetched two rows ahead of its sweep: they are
+    // read for blending, and are often not in cache.
     template <class BeginRow, class PixelAt, class Sink>
     void fill(std::span<const FixedLine> lines, int width, FillRule rule, uint32_t style,
               BeginRow&& beginRow, PixelAt&& pixelAt, Sink& sink) {
@@ -32,14 +32,16 @@ public:
         for (int top = rowBegin_; top < rowEnd_; top += bandRows_) {
             walkBand(lines, top);
             const int rows = std::min(bandRows_, rowEnd_ - top);
-            for (int r = 0; r < rows; ++r) {
-                if (r + 1 < rows) {
-                    int first, last;
-                    if (touched(r + 1, width, first, last)) {
-                        __builtin_prefetch(pixelAt(top + r + 1, first), 1);
-                        __builtin_prefetch(pixelAt(top + r + 1, last), 1);
-                    }
+            auto prefetchRow = [&](int r) {
+                int first, last;
+                if (r < rows && touched(r, width, first, last)) {
+                    __builtin_prefetch(pixelAt(top + r, first), 1);
+                    __builtin_prefetch(pixelAt(top + r, last), 1);
                 }
+            };
+            for (int r = 0; r < rows; ++r) {
+                if (r == 0) prefetchRow(1);
+                prefetchRow(r + 2);
                 beginRow(top + r);
                 if (evenOdd)
                     sweepRow<true>(r, width, style, sink);
