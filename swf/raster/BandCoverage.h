@@ -32,16 +32,18 @@ public:
         for (int top = rowBegin_; top < rowEnd_; top += bandRows_) {
             walkBand(lines, top);
             const int rows = std::min(bandRows_, rowEnd_ - top);
-            auto prefetchRow = [&](int r) {
-                int first, last;
-                if (r < rows && touched(r, width, first, last)) {
-                    __builtin_prefetch(pixelAt(top + r, first), 1);
-                    __builtin_prefetch(pixelAt(top + r, last), 1);
-                }
-            };
             for (int r = 0; r < rows; ++r) {
-                if (r == 0) prefetchRow(1);
-                prefetchRow(r + 2);
+                // Written out: as a lambda, GCC 12 made this loop a fifth
+                // slower on small shapes.
+                int first, last;
+                if (r == 0 && rows > 1 && touched(1, width, first, last)) {
+                    __builtin_prefetch(pixelAt(top + 1, first), 1);
+                    __builtin_prefetch(pixelAt(top + 1, last), 1);
+                }
+                if (r + 2 < rows && touched(r + 2, width, first, last)) {
+                    __builtin_prefetch(pixelAt(top + r + 2, first), 1);
+                    __builtin_prefetch(pixelAt(top + r + 2, last), 1);
+                }
                 beginRow(top + r);
                 if (evenOdd)
                     sweepRow<true>(r, width, style, sink);
