@@ -82,7 +82,7 @@ void BandCoverage::walkBand(std::span<const FixedLine> lines, int top) {
 }
 
 // One row's piece, from (x1, fy1) to (x2, fy2), fy in 0..256 within band
-// row r: the cell buffer's row walk, adding into the dense cells.
+// row r, added into the dense cells.
 inline void BandCoverage::piece(int r, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2,
                                 int64_t ySlope, int32_t sign) {
     if (fy1 == fy2) return;
@@ -96,32 +96,7 @@ inline void BandCoverage::piece(int r, int32_t x1, int32_t fy1, int32_t x2, int3
         const uint32_t col = uint32_t(ex - colMin_);
         bits[col >> 6] |= uint64_t(1) << (col & 63);
     };
-    int32_t ex1 = x1 >> kShift;
-    const int32_t ex2 = x2 >> kShift;
-    const int32_t fx1 = x1 & kMask, fx2 = x2 & kMask;
-    if (ex1 == ex2) {
-        const int32_t d = fy2 - fy1;
-        add(ex1, d, (fx1 + fx2) * d);
-        return;
-    }
-    const int32_t yLo = std::min(fy1, fy2), yHi = std::max(fy1, fy2);
-    const bool right = x2 > x1;
-    int32_t border = right ? (ex1 + 1) << kShift : ex1 << kShift;
-    const int32_t step = right ? kOne : -kOne;
-    const int32_t fxEnter = right ? 0 : kOne, fxLeave = kOne - fxEnter;
-    int32_t yAt = fy1, fx = fx1;
-    while (ex1 != ex2) {
-        int32_t yNext = fy1 + int32_t((int64_t(border - x1) * ySlope) >> 16);
-        yNext = clampFast(yNext, yLo, yHi);
-        const int32_t d = yNext - yAt;
-        add(ex1, d, (fx + fxLeave) * d);
-        yAt = yNext;
-        fx = fxEnter;
-        ex1 += right ? 1 : -1;
-        border += step;
-    }
-    const int32_t d = fy2 - yAt;
-    add(ex1, d, (fx + fx2) * d);
+    walkRowPiece(x1, fy1, x2, fy2, ySlope, add);
 }
 
 // The line's pieces in the band's rows. Each row's piece starts and ends

@@ -394,37 +394,14 @@ void CellBuffer::Walk::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 // row ey, ySlope the line's dy/dx in 16.16. The current cell holds x1.
 inline void CellBuffer::Walk::rowLine(int32_t ey, int32_t x1, int32_t fy1, int32_t x2,
                                       int32_t fy2, int64_t ySlope) {
-    int32_t ex1 = x1 >> kShift, ex2 = x2 >> kShift;
-    int32_t fx1 = x1 & kMask, fx2 = x2 & kMask;
     if (fy1 == fy2) {
-        setCell(ex2, ey);
+        setCell(x2 >> kShift, ey);
         return;
     }
-    if (ex1 == ex2) {
-        int32_t dy = fy2 - fy1;
-        add(dy, (fx1 + fx2) * dy);
-        return;
-    }
-    const int32_t yLo = std::min(fy1, fy2), yHi = std::max(fy1, fy2);
-    const bool right = x2 > x1;
-    // Each cell the piece crosses: from where it enters to the next border.
-    int32_t border = right ? (ex1 + 1) << kShift : ex1 << kShift;
-    const int32_t step = right ? kOne : -kOne;
-    const int32_t fxEnter = right ? 0 : kOne, fxLeave = kOne - fxEnter;
-    int32_t yAt = fy1, fx = fx1;
-    while (ex1 != ex2) {
-        int32_t yNext = fy1 + int32_t((int64_t(border - x1) * ySlope) >> 16);
-        yNext = clampFast(yNext, yLo, yHi);
-        int32_t d = yNext - yAt;
-        add(d, (fx + fxLeave) * d);
-        yAt = yNext;
-        fx = fxEnter;
-        ex1 += right ? 1 : -1;
-        border += step;
-        setCell(ex1, ey);
-    }
-    int32_t d = fy2 - yAt;
-    add(d, (fx + fx2) * d);
+    walkRowPiece(x1, fy1, x2, fy2, ySlope, [&](int32_t ex, int32_t cover, int32_t area) {
+        setCell(ex, ey);
+        add(cover, area);
+    });
 }
 
 // Sums too large for one cell go out as several cells at the same place;
