@@ -23,12 +23,16 @@ TEST(Blend, OpaqueSourceShortcutMatchesGeneralCoverageBlend) {
                     << std::hex << src << " over " << dst << " at " << std::dec << a;
 }
 
-// Span fills store in overlapping 16-byte steps: every length and alignment
-// must write its pixels and nothing on either side.
+// Span fills store in overlapping 16-byte steps, and long ones with the
+// string store: every length and alignment must write its pixels and
+// nothing on either side.
 TEST(Blend, SpanFillWritesExactlyItsPixels) {
     constexpr uint32_t kGuard = 0x12345678u, kColor = 0xFFAABBCCu;
+    std::vector<int> lengths;
+    for (int len = 0; len <= 70; ++len) lengths.push_back(len);
+    for (int len : {255, 256, 257, 1000, 4099}) lengths.push_back(len);
     for (int offset = 0; offset < 4; ++offset)
-        for (int len = 0; len <= 70; ++len) {
+        for (int len : lengths) {
             std::vector<uint32_t> buf(size_t(len) + 16, kGuard);
             uint32_t* d = buf.data() + 4 + offset;
             span::fill(d, len, kColor);
