@@ -91,8 +91,8 @@ inline void BandCoverage::piece(int r, int32_t x1, int32_t fy1, int32_t x2, int3
     // Sums wrap rather than overflow: only a hostile shape, with tens of
     // thousands of edges through one pixel, could reach the limits.
     auto add = [&](int32_t ex, int32_t cover, int32_t area) {
-        row[ex].cover = int32_t(uint32_t(row[ex].cover) + uint32_t(cover * sign));
-        row[ex].area = int32_t(uint32_t(row[ex].area) + uint32_t(area * sign));
+        row[ex].cover = wrappingAdd(row[ex].cover, cover * sign);
+        row[ex].area = wrappingAdd(row[ex].area, area * sign);
         const uint32_t col = uint32_t(ex - colMin_);
         bits[col >> 6] |= uint64_t(1) << (col & 63);
     };

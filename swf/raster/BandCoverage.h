@@ -13,6 +13,7 @@
 
 #include "CellBuffer.h"
 #include "FillRule.h"
+#include "FixedPoint.h"
 #include "ScanlineSweep.h"
 
 namespace swf {
@@ -109,7 +110,7 @@ private:
                 row[col] = {0, 0};
                 if ((a.cover | a.area) == 0 || col >= limit) continue;
                 if (last >= 0 && col > last + 1) spanTo(col);
-                cover = int32_t(uint32_t(cover) + uint32_t(a.cover));  // wraps, as the sums do
+                cover = fixed::wrappingAdd(cover, a.cover);
                 uint32_t alpha = ScanlineSweep::toAlpha(
                     (ScanlineSweep::areaCoverage(int64_t(cover) * 512 - a.area, kEvenOdd) + 256) >> 9);
                 if constexpr (requires { sink.pixel(0, uint8_t(0)); }) {

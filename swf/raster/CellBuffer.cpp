@@ -260,9 +260,11 @@ struct CellBuffer::Walk {
         if ((cover | area) != 0) emit();
         cover = area = 0;
     }
+    // Sums wrap rather than overflow: only a hostile shape, with tens of
+    // thousands of edges through one pixel, could reach the limits.
     void add(int32_t c, int32_t a) {
-        cover += c;
-        area += a;
+        cover = wrappingAdd(cover, c);
+        area = wrappingAdd(area, a);
     }
     void emit() {
         if (uint32_t(y) >= uint32_t(height)) return;

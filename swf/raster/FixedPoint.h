@@ -24,6 +24,10 @@ inline int32_t clampFast(int32_t v, int32_t lo, int32_t hi) {
     return v > hi ? hi : v;
 }
 
+// a + b, wrapping around as unsigned integers do, for sums of cover and area
+// that a hostile shape could push past 32 bits.
+inline int32_t wrappingAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+
 // One row's piece of a line, from (x1, fy1) to (x2, fy2) with fy in 0..256
 // within the row and ySlope the line's dy/dx in 16.16: calls
 // cell(column, cover, area) for each column it passes through, in order from

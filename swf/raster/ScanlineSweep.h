@@ -14,6 +14,7 @@
 
 #include "CellBuffer.h"
 #include "FillRule.h"
+#include "FixedPoint.h"
 
 namespace swf {
 
@@ -77,8 +78,8 @@ private:
             int x = c->x();
             int32_t area = 0;
             do {
-                cover += c->cover();
-                area += c->area();
+                cover = fixed::wrappingAdd(cover, c->cover());
+                area = fixed::wrappingAdd(area, c->area());
                 ++c;
             } while (c != end && c->x() == x);
             uint32_t alpha =
@@ -124,7 +125,7 @@ public:
             do {
                 uint32_t s = c->style();
                 if (!group_.empty() && group_.back().style == s) {
-                    group_.back().area += c->area();
+                    group_.back().area = fixed::wrappingAdd(group_.back().area, c->area());
                 } else {
                     group_.push_back({s, c->area()});
                 }
@@ -132,7 +133,7 @@ public:
                     active_[s] = 1;
                     activeList_.push_back(s);
                 }
-                cover_[s] += c->cover();
+                cover_[s] = fixed::wrappingAdd(cover_[s], c->cover());
                 ++c;
             } while (c != end && c->x() == x);
 

@@ -164,27 +164,3 @@ TEST(BandCoverage, LinesAcrossBandBoundariesKeepTheirCrossings) {
 }
 
 }  // namespace
-
-namespace {
-
-// Tens of thousands of outlines over the same pixel push its sums past 32
-// bits: they must wrap (not overflow, which the sanitizers stop) and leave
-// every other pixel alone.
-TEST(BandCoverage, SumsPastThirtyTwoBitsStayInTheirPixel) {
-    std::vector<Edge> edges;
-    for (int i = 0; i < 80000; ++i) {
-        const Point a{2.25f, 2.25f}, b{2.75f, 2.25f}, c{2.75f, 2.75f}, d{2.25f, 2.75f};
-        for (auto [from, to] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, d}, std::pair{d, a}})
-            edges.push_back({from, {}, to, false, 0, 1});
-    }
-    std::vector<uint32_t> pixels(8 * 8, 0);
-    Surface target{pixels.data(), 8, 8, 8};
-    Paint paint;
-    paint.color = {255, 0, 0, 255};
-    Rasterizer().fill(target, edges, {&paint, 1});
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            if (x != 2 || y != 2) EXPECT_EQ(pixels[size_t(y) * 8 + size_t(x)], 0u) << x << "," << y;
-}
-
-}  // namespace

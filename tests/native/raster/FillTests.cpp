@@ -272,4 +272,25 @@ TEST(Fill, MillionTinyEdgesFinish) {
     SUCCEED();
 }
 
+// Tens of thousands of outlines over the same pixel push its sums past 32
+// bits: they must wrap (not overflow, which the sanitizers stop) and leave
+// every other pixel alone, whether the shape has one fill (summed in place)
+// or two (summed from sorted cells).
+TEST(Fill, SumsPastThirtyTwoBitsStayInTheirPixel) {
+    for (uint16_t leftFill : {0, 2}) {
+        std::vector<Edge> edges;
+        for (int i = 0; i < 80000; ++i) {
+            const Point a{2.25f, 2.25f}, b{2.75f, 2.25f}, c{2.75f, 2.75f}, d{2.25f, 2.75f};
+            for (auto [from, to] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, d}, std::pair{d, a}})
+                edges.push_back({from, {}, to, false, leftFill, 1});
+        }
+        Canvas canvas(8, 8);
+        Paint paints[2] = {solid(255, 0, 0), solid(0, 0, 255)};
+        Rasterizer().fill(canvas.surface(), edges, paints);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                if (x != 2 || y != 2) EXPECT_EQ(canvas.at(x, y), 0u) << leftFill << ": " << x << "," << y;
+    }
+}
+
 }  // namespace
