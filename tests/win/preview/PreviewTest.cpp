@@ -102,8 +102,17 @@ Outcome RunPreview(const std::vector<Step>& steps) {
     };
     ui::Timer script;
     script.SetInterval(20);
+    int ticksBeforeShown = 0;
     script.OnTimer = [&](ui::Component&) {
         if (shownAt == 0) {
+            // The preview takes the screen, the top and then the mouse when
+            // it is first activated. Its handler hides the cursor with the
+            // messages flowing, so this script's ticks can come in the middle
+            // of it: the preview counts as shown once it holds the mouse
+            // (or after five seconds, when the checks below tell what is
+            // missing).
+            bool shown = !preview->OnActivate && GetCapture() == preview->Handle();
+            if (!shown && ++ticksBeforeShown < 250) return;
             shownAt = GetTickCount();
             GetWindowRect(preview->Handle(), &out.bounds);
             out.topmost = (GetWindowLongW(preview->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
