@@ -25,8 +25,8 @@ cairo_pattern_t* makePattern(const BlobFill& f, cairo_surface_t* bitmap) {
     cairo_pattern_t* p = nullptr;
     switch (f.kind) {
         case BlobFill::Kind::Solid:
-            return cairo_pattern_create_rgba(f.color.r / 255.0, f.color.g / 255.0, f.color.b / 255.0,
-                                             f.color.a / 255.0);
+            return cairo_pattern_create_rgba(f.color.r / 255.0, f.color.g / 255.0,
+                                             f.color.b / 255.0, f.color.a / 255.0);
         case BlobFill::Kind::Linear:
         case BlobFill::Kind::Radial:
             p = f.kind == BlobFill::Kind::Linear

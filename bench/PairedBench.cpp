@@ -17,7 +17,8 @@ template <class Draw>
 double millisecondsOf(Draw&& draw) {
     auto start = std::chrono::steady_clock::now();
     draw();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 double median(std::vector<double> v) {

@@ -51,7 +51,8 @@ bool BandCoverage::start(std::span<const FixedLine> lines, int width) {
     // Lines by the band of their first row (a counting sort of indices).
     const size_t bands = size_t((rowEnd_ - rowBegin_ + bandRows_ - 1) >> bandShift_);
     bandStart_.assign(bands + 1, 0);
-    for (const FixedLine& l : lines) ++bandStart_[size_t((firstRow(l) - rowBegin_) >> bandShift_) + 1];
+    for (const FixedLine& l : lines)
+        ++bandStart_[size_t((firstRow(l) - rowBegin_) >> bandShift_) + 1];
     for (size_t b = 0; b < bands; ++b) bandStart_[b + 1] += bandStart_[b];
     order_.resize(lines.size());
     carry_.assign(bandStart_.begin(), bandStart_.end() - 1);  // next free slot of each band

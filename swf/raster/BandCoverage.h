@@ -1,11 +1,11 @@
 #pragma once
 // Coverage of a fill with one style, summed in place. The rows of a band
-// (the whole shape when it is small) are held as dense cells (cover and area per pixel, the same sums the
-// cell buffer's walk makes) with one bit per touched pixel, so that lines add
-// straight into their pixels and each row's cells come out in column order
-// from the bits: nothing is stored per crossing and nothing is sorted. The
-// sink sees the same run() and span() coverage as ScanlineSweep::rowOneStyle
-// gives for the same lines.
+// (the whole shape when it is small) are held as dense cells, cover and area
+// per pixel (the same sums the cell buffer's walk makes), with one bit per
+// touched pixel, so that lines add straight into their pixels and each row's
+// cells come out in column order from the bits: nothing is stored per
+// crossing and nothing is sorted. The sink sees the same run() and span()
+// coverage as ScanlineSweep::rowOneStyle gives for the same lines.
 #include <bit>
 #include <cstdint>
 #include <span>
@@ -111,8 +111,9 @@ private:
                 if ((a.cover | a.area) == 0 || col >= limit) continue;
                 if (last >= 0 && col > last + 1) spanTo(col);
                 cover = fixed::wrappingAdd(cover, a.cover);
+                const int64_t signedArea = int64_t(cover) * 512 - a.area;
                 uint32_t alpha = ScanlineSweep::toAlpha(
-                    (ScanlineSweep::areaCoverage(int64_t(cover) * 512 - a.area, kEvenOdd) + 256) >> 9);
+                    (ScanlineSweep::areaCoverage(signedArea, kEvenOdd) + 256) >> 9);
                 if constexpr (requires { sink.pixel(0, uint8_t(0)); }) {
                     if (alpha) sink.pixel(colMin_ + col, uint8_t(alpha));
                 } else if (alpha) {

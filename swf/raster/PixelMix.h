@@ -51,7 +51,8 @@ inline uint32_t sumHalves(__m128i s) {
 
 inline uint32_t mix(uint32_t a, uint32_t b, uint32_t f) {
     const __m128i zero = _mm_setzero_si128();
-    __m128i ab = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(b))), zero);
+    __m128i ab = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(b))), zero);
     return sumHalves(_mm_mullo_epi16(ab, weightPair(256 - f, f)));
 }
 
@@ -63,8 +64,9 @@ inline uint32_t bilinear(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11,
     const __m128i zero = _mm_setzero_si128();
     __m128i top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p00)), _mm_cvtsi32_si128(int(p01)));
     __m128i bottom = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p10)), _mm_cvtsi32_si128(int(p11)));
-    __m128i s = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), weightPair(w00, w01)),
-                              _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), weightPair(w10, w11)));
+    __m128i s =
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), weightPair(w00, w01)),
+                      _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), weightPair(w10, w11)));
     return sumHalves(s);
 }
 

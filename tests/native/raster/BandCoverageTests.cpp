@@ -3,9 +3,9 @@
 // whatever the shape's size, position, winding or number of bands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
 #include <numbers>
 #include <random>
 #include <utility>
@@ -23,7 +23,8 @@ namespace {
 // Coverage per pixel, as a sink receives it (-1 where none came).
 class RecordingSink {
 public:
-    RecordingSink(int width, int height) : width_(width), alpha(size_t(width) * size_t(height), -1) {}
+    RecordingSink(int width, int height)
+        : width_(width), alpha(size_t(width) * size_t(height), -1) {}
     int width_;
     std::vector<int> alpha;
     int y = 0;
@@ -68,8 +69,8 @@ RecordingSink throughBands(BandCoverage& bands, const std::vector<Edge>& edges, 
     RecordingSink sink(width, height);
     static uint32_t pixel;
     bands.fill(
-        cells.lines(), width, rule, 1, [&](int y) { sink.y = y; },
-        [&](int, int) { return &pixel; }, sink);
+        cells.lines(), width, rule, 1, [&](int y) { sink.y = y; }, [&](int, int) { return &pixel; },
+        sink);
     return sink;
 }
 
@@ -136,7 +137,8 @@ TEST(BandCoverage, GivesEveryPixelTheCoverageOfTheSortedCellSweep) {
                 RecordingSink expected = throughCells(edges, k.width, k.height, rule);
                 RecordingSink actual = throughBands(bands, edges, k.width, k.height, rule);
                 EXPECT_EQ(actual.alpha, expected.alpha)
-                    << k.name << ", trial " << trial << (rule == FillRule::EvenOdd ? ", even-odd" : "");
+                    << k.name << ", trial " << trial
+                    << (rule == FillRule::EvenOdd ? ", even-odd" : "");
             }
         }
     }

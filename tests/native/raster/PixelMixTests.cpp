@@ -31,7 +31,8 @@ TEST(PixelMix, Sse2MixesEqualThePortableOnes) {
         uint32_t c = premultiplied(), d = edge ? 0xFFFFFFFFu : premultiplied();
         uint32_t f = edge ? (i / 64 % 2) * 255 : any(rng) & 255;
         uint32_t g = edge ? (i / 128 % 2) * 255 : any(rng) & 255;
-        ASSERT_EQ(pixel::sse::mix(a, b, f), pixel::mix(a, b, f)) << std::hex << a << " " << b << " " << f;
+        ASSERT_EQ(pixel::sse::mix(a, b, f), pixel::mix(a, b, f))
+            << std::hex << a << " " << b << " " << f;
         ASSERT_EQ(pixel::sse::bilinear(a, b, c, d, f, g), pixel::bilinear(a, b, c, d, f, g))
             << std::hex << a << " " << b << " " << c << " " << d << " " << f << " " << g;
     }
