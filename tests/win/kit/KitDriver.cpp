@@ -59,23 +59,8 @@ POINT ScreenPointOf(ui::Control& control, int x, int y) {
 std::vector<std::uint32_t> CaptureClient(HWND window, const RECT& rect) {
     PumpFor(30);
     RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    int w = rect.right - rect.left, h = rect.bottom - rect.top;
-    BITMAPINFO info = wintest::TopDownBitmapInfo(w, h);
-    void* bits = nullptr;
-    HDC screen = GetDC(window);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, rect.left, rect.top, SRCCOPY);
-    GdiFlush();
-    std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
-                                      static_cast<const std::uint32_t*>(bits) + w * h);
-    for (auto& p : pixels) p &= 0xFFFFFF;
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(window, screen);
-    return pixels;
+    return wintest::WindowPixels(window, rect.left, rect.top, rect.right - rect.left,
+                                 rect.bottom - rect.top);
 }
 
 std::uint32_t Rgb(COLORREF color) {

@@ -13,8 +13,8 @@ BITMAPINFO TopDownBitmapInfo(int width, int height) {
     return info;
 }
 
-std::vector<std::uint32_t> ScreenPixels(int x, int y, int width, int height) {
-    HDC screen = GetDC(nullptr);
+std::vector<std::uint32_t> WindowPixels(HWND window, int x, int y, int width, int height) {
+    HDC screen = GetDC(window);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info = TopDownBitmapInfo(width, height);
     void* bits = nullptr;
@@ -28,7 +28,7 @@ std::vector<std::uint32_t> ScreenPixels(int x, int y, int width, int height) {
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    ReleaseDC(window, screen);
     return pixels;
 }
 
