@@ -44,6 +44,10 @@ bool BandCoverage::start(std::span<const FixedLine> lines, int width) {
     // Cells are cleared as they are swept, so storage only ever grows here.
     acc_.resize(std::max(acc_.size(), size_t(bandRows_) * size_t(stride_)));
     bits_.resize(std::max(bits_.size(), size_t(bandRows_) * size_t(words_)));
+    if (wordLo_.size() < size_t(bandRows_)) {
+        wordLo_.resize(size_t(bandRows_));
+        wordHi_.resize(size_t(bandRows_));
+    }
     if (alphas_.size() < size_t(width)) alphas_.resize(size_t(width));
     carry_.clear();
     if (rowEnd_ - rowBegin_ <= bandRows_) return true;  // one band: lines go in their order
@@ -82,19 +86,15 @@ void BandCoverage::walkBand(std::span<const FixedLine> lines, int top) {
     carry_.swap(carryNext_);
 }
 
-// One row's piece, from (x1, fy1) to (x2, fy2), fy in 0..256 within band
-// row r, added into the dense cells.
-inline void BandCoverage::piece(int r, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2,
-                                int64_t ySlope, int32_t sign) {
+inline void BandCoverage::piece(Acc* row, uint64_t* bits, int colMin, int32_t x1, int32_t fy1,
+                                int32_t x2, int32_t fy2, int64_t ySlope, int32_t sign) {
     if (fy1 == fy2) return;
-    Acc* row = acc_.data() + size_t(r) * size_t(stride_) - colMin_;
-    uint64_t* bits = bits_.data() + size_t(r) * size_t(words_);
     // Sums wrap rather than overflow: only a hostile shape, with tens of
     // thousands of edges through one pixel, could reach the limits.
     auto add = [&](int32_t ex, int32_t cover, int32_t area) {
-        row[ex].cover = wrappingAdd(row[ex].cover, cover * sign);
-        row[ex].area = wrappingAdd(row[ex].area, area * sign);
-        const uint32_t col = uint32_t(ex - colMin_);
+        const uint32_t col = uint32_t(ex - colMin);
+        row[col].cover = wrappingAdd(row[col].cover, cover * sign);
+        row[col].area = wrappingAdd(row[col].area, area * sign);
         bits[col >> 6] |= uint64_t(1) << (col & 63);
     };
     walkRowPiece(x1, fy1, x2, fy2, ySlope, add);
@@ -103,13 +103,21 @@ inline void BandCoverage::piece(int r, int32_t x1, int32_t fy1, int32_t x2, int3
 // The line's pieces in the band's rows. Each row's piece starts and ends
 // where the cell buffer's walk of the whole line puts them (crossings of
 // row boundaries from the line's own start and slope), so the sums are the
-// same whichever band a row falls in.
+// same whichever band a row falls in. Everything the loops use is copied
+// into locals first: the cell stores could otherwise alias the members, and
+// the compiler would load them again for every piece.
 void BandCoverage::walk(const FixedLine& l, int top) {
-    const int32_t x1 = l.x1, y1 = l.y1, x2 = l.x2, y2 = l.y2;
+    const int32_t x1 = l.x1, y1 = l.y1, x2 = l.x2, y2 = l.y2, sign = l.sign;
+    const int colMin = colMin_;
+    const size_t stride = size_t(stride_), words = size_t(words_);
+    Acc* const cells = acc_.data();
+    uint64_t* const bits = bits_.data();
     const int32_t ey1 = y1 >> kShift, ey2 = y2 >> kShift;
     const int64_t ySlope = (x1 >> kShift) != (x2 >> kShift) ? slope16(y2 - y1, x2 - x1) : 0;
     if (ey1 == ey2) {
-        piece(ey1 - top, x1, y1 & kMask, x2, y2 & kMask, ySlope, l.sign);
+        const size_t r = size_t(ey1 - top);
+        piece(cells + r * stride, bits + r * words, colMin, x1, y1 & kMask, x2, y2 & kMask, ySlope,
+              sign);
         return;
     }
     const int64_t xSlope = slope16(x2 - x1, y2 - y1);
@@ -122,20 +130,24 @@ void BandCoverage::walk(const FixedLine& l, int top) {
     if (y2 > y1) {  // downwards: each piece enters at its row's top
         int32_t ax = first == ey1 ? x1 : xAt(first << kShift);
         int32_t afy = first == ey1 ? (y1 & kMask) : 0;
-        for (int ey = first; ey <= last; ++ey) {
+        Acc* row = cells + size_t(first - top) * stride;
+        uint64_t* rowBits = bits + size_t(first - top) * words;
+        for (int ey = first; ey <= last; ++ey, row += stride, rowBits += words) {
             const bool end = ey == ey2;
             const int32_t bx = end ? x2 : xAt((ey + 1) << kShift);
-            piece(ey - top, ax, afy, bx, end ? (y2 & kMask) : kOne, ySlope, l.sign);
+            piece(row, rowBits, colMin, ax, afy, bx, end ? (y2 & kMask) : kOne, ySlope, sign);
             ax = bx;
             afy = 0;
         }
     } else {  // upwards: each piece enters at its row's bottom
         int32_t ax = last == ey1 ? x1 : xAt((last + 1) << kShift);
         int32_t afy = last == ey1 ? (y1 & kMask) : kOne;
-        for (int ey = last; ey >= first; --ey) {
+        Acc* row = cells + size_t(last - top) * stride;
+        uint64_t* rowBits = bits + size_t(last - top) * words;
+        for (int ey = last; ey >= first; --ey, row -= stride, rowBits -= words) {
             const bool end = ey == ey2;
             const int32_t bx = end ? x2 : xAt(ey << kShift);
-            piece(ey - top, ax, afy, bx, end ? (y2 & kMask) : 0, ySlope, l.sign);
+            piece(row, rowBits, colMin, ax, afy, bx, end ? (y2 & kMask) : 0, ySlope, sign);
             ax = bx;
             afy = kOne;
         }
