@@ -155,8 +155,8 @@ private:
     int colMin_ = 0, stride_ = 0, words_ = 0;
     int rowBegin_ = 0, rowEnd_ = 0;
     int bandShift_ = 0, bandRows_ = 0;
-    std::vector<Acc> acc_;        // bandRows_ x stride_, all zero between rows
-    std::vector<uint64_t> bits_;  // bandRows_ x words_, the same
+    std::vector<Acc> acc_;              // bandRows_ x stride_, all zero between rows
+    std::vector<uint64_t> bits_;        // bandRows_ x words_, the same
     std::vector<int> wordLo_, wordHi_;  // per row of the band: see findWords
     std::vector<uint8_t> alphas_;
     std::vector<uint32_t> bandStart_, order_;  // lines bucketed by their first band
