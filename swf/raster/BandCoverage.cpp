@@ -44,10 +44,6 @@ bool BandCoverage::start(std::span<const FixedLine> lines, int width) {
     // Cells are cleared as they are swept, so storage only ever grows here.
     acc_.resize(std::max(acc_.size(), size_t(bandRows_) * size_t(stride_)));
     bits_.resize(std::max(bits_.size(), size_t(bandRows_) * size_t(words_)));
-    if (wordLo_.size() < size_t(bandRows_)) {
-        wordLo_.resize(size_t(bandRows_));
-        wordHi_.resize(size_t(bandRows_));
-    }
     if (alphas_.size() < size_t(width)) alphas_.resize(size_t(width));
     carry_.clear();
     if (rowEnd_ - rowBegin_ <= bandRows_) return true;  // one band: lines go in their order

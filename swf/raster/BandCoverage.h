@@ -33,9 +33,6 @@ public:
         for (int top = rowBegin_; top < rowEnd_; top += bandRows_) {
             walkBand(lines, top);
             const int rows = std::min(bandRows_, rowEnd_ - top);
-            // Each row's first and last words with bits, found two rows
-            // ahead of its sweep along with its edge pixels.
-            for (int r = 0; r < std::min(rows, 2); ++r) findWords(r);
             for (int r = 0; r < rows; ++r) {
                 // Written out: as a lambda, GCC 12 made this loop a fifth
                 // slower on small shapes.
@@ -44,14 +41,10 @@ public:
                     __builtin_prefetch(pixelAt(top + 1, first), 1);
                     __builtin_prefetch(pixelAt(top + 1, last), 1);
                 }
-                if (r + 2 < rows) {
-                    findWords(r + 2);
-                    if (touched(r + 2, width, first, last)) {
-                        __builtin_prefetch(pixelAt(top + r + 2, first), 1);
-                        __builtin_prefetch(pixelAt(top + r + 2, last), 1);
-                    }
+                if (r + 2 < rows && touched(r + 2, width, first, last)) {
+                    __builtin_prefetch(pixelAt(top + r + 2, first), 1);
+                    __builtin_prefetch(pixelAt(top + r + 2, last), 1);
                 }
-                if (wordLo_[size_t(r)] > wordHi_[size_t(r)]) continue;  // nothing in this row
                 beginRow(top + r);
                 if (evenOdd)
                     sweepRow<true>(r, width, style, sink);
@@ -74,27 +67,17 @@ private:
     void walk(const FixedLine& l, int top);
     // One row's piece of a line, from (x1, fy1) to (x2, fy2) with fy in
     // 0..256, added into that row's cells (`row` and `bits` at column
-    // colMin_, passed in so that the walk keeps them in registers).
+    // colMin, passed in so that the walk keeps them in registers).
     static void piece(Acc* row, uint64_t* bits, int colMin, int32_t x1, int32_t fy1, int32_t x2,
                       int32_t fy2, int64_t ySlope, int32_t sign);
 
-    // Row r's first and last words with bits (first > last when none).
-    void findWords(int r) {
+    // The first and last target columns with cells in row r of the band.
+    bool touched(int r, int width, int& first, int& last) const {
         const uint64_t* bits = bits_.data() + size_t(r) * size_t(words_);
         int lo = 0, hi = words_ - 1;
         while (lo <= hi && !bits[lo]) ++lo;
-        if (lo <= hi)
-            while (!bits[hi]) --hi;
-        wordLo_[size_t(r)] = lo;
-        wordHi_[size_t(r)] = hi;
-    }
-
-    // The first and last target columns with cells in row r of the band,
-    // from its words found before.
-    bool touched(int r, int width, int& first, int& last) const {
-        const int lo = wordLo_[size_t(r)], hi = wordHi_[size_t(r)];
         if (lo > hi) return false;
-        const uint64_t* bits = bits_.data() + size_t(r) * size_t(words_);
+        while (!bits[hi]) --hi;
         first = colMin_ + lo * 64 + std::countr_zero(bits[lo]);
         last = std::min(colMin_ + hi * 64 + 63 - std::countl_zero(bits[hi]), width - 1);
         return true;
@@ -119,7 +102,7 @@ private:
             }
             sink.span(style, colMin_ + last + 1, col - last - 1, uint8_t(a));
         };
-        for (int w = wordLo_[size_t(r)], end = wordHi_[size_t(r)]; w <= end; ++w) {
+        for (int w = 0; w < words_; ++w) {
             uint64_t m = bits[w];
             if (!m) continue;
             bits[w] = 0;
@@ -155,9 +138,8 @@ private:
     int colMin_ = 0, stride_ = 0, words_ = 0;
     int rowBegin_ = 0, rowEnd_ = 0;
     int bandShift_ = 0, bandRows_ = 0;
-    std::vector<Acc> acc_;              // bandRows_ x stride_, all zero between rows
-    std::vector<uint64_t> bits_;        // bandRows_ x words_, the same
-    std::vector<int> wordLo_, wordHi_;  // per row of the band: see findWords
+    std::vector<Acc> acc_;        // bandRows_ x stride_, all zero between rows
+    std::vector<uint64_t> bits_;  // bandRows_ x words_, the same
     std::vector<uint8_t> alphas_;
     std::vector<uint32_t> bandStart_, order_;  // lines bucketed by their first band
     std::vector<uint32_t> carry_, carryNext_;  // lines reaching past the band walked
