@@ -56,7 +56,20 @@ inline uint32_t transformPixel(uint32_t p, const ColorTransform& cx) {
 // `pos` and `step` in entries, 16.16 fixed point.
 template <SpreadMode spread>
 void linearRun(const uint32_t* lut, int64_t pos, int64_t step, int len, uint32_t* out) {
-    for (int i = 0; i < len; ++i, pos += step)
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (spread == SpreadMode::Pad) {
+        // Two pixels a mix, exactly as rampBetween mixes one.
+        for (; i + 2 <= len; i += 2, pos += 2 * step) {
+            const int64_t v0 = (pos >> 8) - 128, v1 = ((pos + step) >> 8) - 128;
+            const int64_t k0 = v0 >> 8, k1 = v1 >> 8;
+            pixel::sse::mix2(lut[spreadIndex(k0, spread)], lut[spreadIndex(k0 + 1, spread)],
+                             uint32_t(v0) & 255, lut[spreadIndex(k1, spread)],
+                             lut[spreadIndex(k1 + 1, spread)], uint32_t(v1) & 255, out + i);
+        }
+    }
+#endif
+    for (; i < len; ++i, pos += step)
         out[i] =
             spread == SpreadMode::Pad ? rampBetween(lut, pos >> 8) : rampAt<spread>(lut, pos >> 8);
 }

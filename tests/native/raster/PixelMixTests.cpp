@@ -35,6 +35,10 @@ TEST(PixelMix, Sse2MixesEqualThePortableOnes) {
             << std::hex << a << " " << b << " " << f;
         ASSERT_EQ(pixel::sse::bilinear(a, b, c, d, f, g), pixel::bilinear(a, b, c, d, f, g))
             << std::hex << a << " " << b << " " << c << " " << d << " " << f << " " << g;
+        uint32_t two[2];
+        pixel::sse::mix2(a, b, f, c, d, g, two);
+        ASSERT_EQ(two[0], pixel::mix(a, b, f)) << std::hex << a << " " << b << " " << f;
+        ASSERT_EQ(two[1], pixel::mix(c, d, g)) << std::hex << c << " " << d << " " << g;
     }
 }
 #endif
