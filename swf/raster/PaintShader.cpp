@@ -211,8 +211,8 @@ void shadeBitmap(const ShadedPaint& p, double px, double py, int len, uint32_t* 
             int x1 = x0 + 1 == w ? 0 : x0 + 1, y1 = y0 + 1 == h ? 0 : y0 + 1;
             const uint32_t* r0 = pix + size_t(y0) * w;
             const uint32_t* r1 = pix + size_t(y1) * w;
-            out[i] = pixel::fastBilinear(r0[x0], r0[x1], r1[x0], r1[x1], uint32_t(su.pos >> 8) & 255,
-                              uint32_t(sv.pos >> 8) & 255);
+            out[i] = pixel::fastBilinear(r0[x0], r0[x1], r1[x0], r1[x1],
+                                         uint32_t(su.pos >> 8) & 255, uint32_t(sv.pos >> 8) & 255);
         }
     } else {
         for (int i = 0; i < len; ++i, su.advance(), sv.advance()) {
@@ -223,8 +223,8 @@ void shadeBitmap(const ShadedPaint& p, double px, double py, int len, uint32_t* 
                 y1 = int(std::clamp<int64_t>(iy + 1, 0, h - 1));
             const uint32_t* r0 = pix + size_t(y0) * w;
             const uint32_t* r1 = pix + size_t(y1) * w;
-            out[i] = pixel::fastBilinear(r0[x0], r0[x1], r1[x0], r1[x1], uint32_t(su.pos >> 8) & 255,
-                              uint32_t(sv.pos >> 8) & 255);
+            out[i] = pixel::fastBilinear(r0[x0], r0[x1], r1[x0], r1[x1],
+                                         uint32_t(su.pos >> 8) & 255, uint32_t(sv.pos >> 8) & 255);
         }
     }
     if (p.transformColors)
@@ -296,8 +296,9 @@ void PaintShader::prepare(std::span<const Paint> paints) {
             continue;
         }
         p.spread = src.spread;
-        p.focal =
-            std::isfinite(src.focalPoint) ? std::clamp(double(src.focalPoint), -kMaxFocal, kMaxFocal) : 0;
+        p.focal = std::isfinite(src.focalPoint)
+                      ? std::clamp(double(src.focalPoint), -kMaxFocal, kMaxFocal)
+                      : 0;
         if (identity) {
             p.lut = src.ramp->premultiplied.data();
         } else {
