@@ -9,7 +9,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     ui::Application& app = ui::Application::Instance();
     app.Initialize();
     app.SetTitle(L"Tamber Screen Saver");
-    app.CreateForm<TMainForm>();
-    app.Run();
-    return 0;
+    return app.RunMainForm<TMainForm>();
 }

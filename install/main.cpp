@@ -9,7 +9,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     ui::Application& app = ui::Application::Instance();
     app.Initialize();
     app.SetTitle(L"화면 보호기 설치");
-    app.CreateForm<TMainForm>();
-    app.Run();
-    return 0;
+    return app.RunMainForm<TMainForm>();
 }

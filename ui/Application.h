@@ -38,6 +38,21 @@ public:
     // Shows the main form and handles messages until the quit message; then
     // destroys the forms that the application owns.
     void Run();
+    // A program of one main form: creates it and runs. An error that nothing
+    // else caught (a window the system would not create) is reported in an
+    // error box and the program ends without a window. The exit code: 0, or
+    // 1 after such an error.
+    template <typename F>
+    int RunMainForm() {
+        try {
+            CreateForm<F>();
+            Run();
+        } catch (...) {
+            HandleException();
+            return 1;
+        }
+        return 0;
+    }
     // Asks the message loop to end (posts the quit message).
     void Terminate();
     bool Terminated() const { return terminated_; }

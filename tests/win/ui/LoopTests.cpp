@@ -160,4 +160,22 @@ TEST(LoopTest, AnErrorFromOnCreateShowsTheErrorBoxAndTheFormIsStillMade) {
     EXPECT_NE(form->Handle(), nullptr);
 }
 
+// A program's main form that cannot be made (say, a window the system would
+// not create): the error box, no window, and the program's exit code 1.
+TEST(LoopTest, AMainFormThatCannotBeMadeShowsTheErrorBoxAndTheProgramEnds) {
+    ui::Application::Instance().SetTitle(kTitle);
+    struct UnmadeForm : ui::Form {
+        UnmadeForm() { throw ui::Exception(L"창을 만들 수 없습니다."); }
+    };
+    int code = 0;
+    auto box = uitest::AnswerMessageBox(
+        IDOK, [&] { code = ui::Application::Instance().RunMainForm<UnmadeForm>(); });
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_EQ(box.caption, kTitle);
+    EXPECT_EQ(box.text, L"창을 만들 수 없습니다.");
+    EXPECT_EQ(box.icon, LoadIconW(nullptr, IDI_ERROR));
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(ui::Application::Instance().MainForm(), nullptr);
+}
+
 }  // namespace
