@@ -41,12 +41,18 @@ inline uint32_t rampAt(const uint32_t* lut, int64_t pos) {
 // middle, so a padded linear gradient stretched over many pixels changes
 // smoothly instead of in steps of one entry (as the movies' expected
 // pictures show; radial and repeated gradients keep whole entries there).
-inline uint32_t rampBetween(const uint32_t* lut, int64_t pos) {
+struct RampPair {
+    uint32_t a, b, f;  // the entries either side, and f of 256 parts towards b
+};
+inline RampPair rampPair(const uint32_t* lut, int64_t pos) {
     int64_t v = pos - 128;
     int64_t k = v >> 8;
-    uint32_t f = uint32_t(v) & 255;
-    return pixel::fastMix(lut[spreadIndex(k, SpreadMode::Pad)],
-                          lut[spreadIndex(k + 1, SpreadMode::Pad)], f);
+    return {lut[spreadIndex(k, SpreadMode::Pad)], lut[spreadIndex(k + 1, SpreadMode::Pad)],
+            uint32_t(v) & 255};
+}
+inline uint32_t rampBetween(const uint32_t* lut, int64_t pos) {
+    const RampPair r = rampPair(lut, pos);
+    return pixel::fastMix(r.a, r.b, r.f);
 }
 
 inline uint32_t transformPixel(uint32_t p, const ColorTransform& cx) {
@@ -61,11 +67,8 @@ void linearRun(const uint32_t* lut, int64_t pos, int64_t step, int len, uint32_t
     if constexpr (spread == SpreadMode::Pad) {
         // Two pixels a mix, exactly as rampBetween mixes one.
         for (; i + 2 <= len; i += 2, pos += 2 * step) {
-            const int64_t v0 = (pos >> 8) - 128, v1 = ((pos + step) >> 8) - 128;
-            const int64_t k0 = v0 >> 8, k1 = v1 >> 8;
-            pixel::sse::mix2(lut[spreadIndex(k0, spread)], lut[spreadIndex(k0 + 1, spread)],
-                             uint32_t(v0) & 255, lut[spreadIndex(k1, spread)],
-                             lut[spreadIndex(k1 + 1, spread)], uint32_t(v1) & 255, out + i);
+            const RampPair r0 = rampPair(lut, pos >> 8), r1 = rampPair(lut, (pos + step) >> 8);
+            pixel::sse::mix2(r0.a, r0.b, r0.f, r1.a, r1.b, r1.f, out + i);
         }
     }
 #endif

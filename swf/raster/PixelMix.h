@@ -49,24 +49,24 @@ inline uint32_t sumHalves(__m128i s) {
     return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(s, s)));
 }
 
+// Two pixels' channels in 16-bit lanes: [p0's four, p1's four].
+inline __m128i pairLanes(uint32_t p0, uint32_t p1) {
+    return _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p0)), _mm_cvtsi32_si128(int(p1))),
+        _mm_setzero_si128());
+}
+
 inline uint32_t mix(uint32_t a, uint32_t b, uint32_t f) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i ab = _mm_unpacklo_epi8(
-        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(b))), zero);
-    return sumHalves(_mm_mullo_epi16(ab, weightPair(256 - f, f)));
+    return sumHalves(_mm_mullo_epi16(pairLanes(a, b), weightPair(256 - f, f)));
 }
 
 // Two mixes at once, a0 towards b0 by f0 and a1 towards b1 by f1, into
 // out[0] and out[1]: the pixels side by side in the lanes.
 inline void mix2(uint32_t a0, uint32_t b0, uint32_t f0, uint32_t a1, uint32_t b1, uint32_t f1,
                  uint32_t* out) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i a = _mm_unpacklo_epi8(
-        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(a0)), _mm_cvtsi32_si128(int(a1))), zero);
-    __m128i b = _mm_unpacklo_epi8(
-        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(b0)), _mm_cvtsi32_si128(int(b1))), zero);
     const __m128i wb = weightPair(f0, f1), wa = _mm_sub_epi16(_mm_set1_epi16(256), wb);
-    __m128i s = _mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb));
+    __m128i s = _mm_add_epi16(_mm_mullo_epi16(pairLanes(a0, a1), wa),
+                              _mm_mullo_epi16(pairLanes(b0, b1), wb));
     s = _mm_srli_epi16(s, 8);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(s, s));
 }
@@ -76,13 +76,8 @@ inline uint32_t bilinear(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11,
     uint32_t w11 = (fx * fy + 128) >> 8;
     uint32_t w01 = fx - w11, w10 = fy - w11;
     uint32_t w00 = 256 - w01 - w10 - w11;
-    const __m128i zero = _mm_setzero_si128();
-    __m128i top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p00)), _mm_cvtsi32_si128(int(p01)));
-    __m128i bottom = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p10)), _mm_cvtsi32_si128(int(p11)));
-    __m128i s =
-        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), weightPair(w00, w01)),
-                      _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), weightPair(w10, w11)));
-    return sumHalves(s);
+    return sumHalves(_mm_add_epi16(_mm_mullo_epi16(pairLanes(p00, p01), weightPair(w00, w01)),
+                                   _mm_mullo_epi16(pairLanes(p10, p11), weightPair(w10, w11))));
 }
 
 }  // namespace sse

@@ -35,7 +35,8 @@ TEST(Fill, RowsFollowTheSurfaceStride) {
     Rasterizer().fill(s, edges, {&p, 1});
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < stride; ++x)
-            ASSERT_EQ(pixels[size_t(y) * stride + x], x < width ? 0xFF000000u : 0x12345678u) << x << "," << y;
+            ASSERT_EQ(pixels[size_t(y) * stride + x], x < width ? 0xFF000000u : 0x12345678u)
+                << x << "," << y;
 }
 
 TEST(Fill, EdgesThroughPixelMiddlesGiveHalfCoverage) {
@@ -63,8 +64,7 @@ TEST(Fill, EdgeCoverageCountsQuarterSamples) {
     } cases[] = {
         {3.1f, 0},    // left of the first sample
         {3.125f, 0},  // on the first sample
-        {3.13f, 64},
-        {3.3f, 64},   {3.45f, 128}, {3.5f, 128}, {3.7f, 192}, {3.95f, 255}, {4.0f, 255},
+        {3.13f, 64}, {3.3f, 64}, {3.45f, 128}, {3.5f, 128}, {3.7f, 192}, {3.95f, 255}, {4.0f, 255},
     };
     for (const Case& k : cases) {
         Canvas c(8, 4);
@@ -125,7 +125,8 @@ TEST(Fill, SharedEdgeBetweenTwoFillsHasNoSeam) {
         Paint paints[] = {solid(255, 0, 0), solid(0, 0, 255)};
         Rasterizer().fill(c.surface(), edges, paints);
         for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) ASSERT_EQ(c.alpha(x, y), 255u) << k.name << " " << x << "," << y;
+            for (int x = 0; x < 16; ++x)
+                ASSERT_EQ(c.alpha(x, y), 255u) << k.name << " " << x << "," << y;
     }
 }
 
@@ -281,7 +282,8 @@ TEST(Fill, SumsPastThirtyTwoBitsStayInTheirPixel) {
         std::vector<Edge> edges;
         for (int i = 0; i < 80000; ++i) {
             const Point a{2.25f, 2.25f}, b{2.75f, 2.25f}, c{2.75f, 2.75f}, d{2.25f, 2.75f};
-            for (auto [from, to] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, d}, std::pair{d, a}})
+            for (auto [from, to] :
+                 {std::pair{a, b}, std::pair{b, c}, std::pair{c, d}, std::pair{d, a}})
                 edges.push_back({from, {}, to, false, leftFill, 1});
         }
         Canvas canvas(8, 8);
@@ -289,7 +291,8 @@ TEST(Fill, SumsPastThirtyTwoBitsStayInTheirPixel) {
         Rasterizer().fill(canvas.surface(), edges, paints);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
-                if (x != 2 || y != 2) EXPECT_EQ(canvas.at(x, y), 0u) << leftFill << ": " << x << "," << y;
+                if (x != 2 || y != 2)
+                    EXPECT_EQ(canvas.at(x, y), 0u) << leftFill << ": " << x << "," << y;
     }
 }
 
