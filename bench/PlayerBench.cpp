@@ -10,7 +10,7 @@
 
 #include "BenchScenes.h"
 #include "swf/Player.h"
-#include "swf/native/NativeImageDecoder.h"
+#include "native/NativeImageDecoder.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void playMovie(benchmark::State& state, const char* name) {
         state.SkipWithError("movie missing: run benchmovies assets/movies");
         return;
     }
-    swf::Player player(swf::loadMovie(bytes, swf::nativeImageDecoder()));
+    swf::Player player(swf::loadMovie(bytes, native::nativeImageDecoder()));
     std::vector<uint32_t> pixels(size_t(bench::kStageWidth) * bench::kStageHeight);
     swf::Surface target{pixels.data(), bench::kStageWidth, bench::kStageHeight, bench::kStageWidth};
     for (auto _ : state) {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "flash/WicImageDecoder.h"
+#include "flash/WindowsHost.h"
 #include "swf/Player.h"
 #include "ui/Application.h"
 #include "ui/Streams.h"
@@ -48,7 +48,7 @@ ui::WinControl* TShockwaveFlash::CheckAvailable(ui::WinControl* owner) {
 }
 
 TShockwaveFlash::TShockwaveFlash(ui::WinControl* owner)
-    : ui::WinControl(CheckAvailable(owner)), decoder_(std::make_shared<WicImageDecoder>()) {
+    : ui::WinControl(CheckAvailable(owner)), host_(std::make_shared<WindowsHost>()) {
     SetColor(ui::clBlack);
 }
 
@@ -61,7 +61,7 @@ void TShockwaveFlash::LoadMovie(int layer, const std::wstring& path) {
     if (layer != 0) return;  // only the base layer is shown
     player_.reset();
     try {
-        player_ = std::make_unique<swf::Player>(swf::loadMovie(bytes, decoder_));
+        player_ = std::make_unique<swf::Player>(swf::loadMovie(bytes, host_), host_);
         player_->setLoop(loop_);
     } catch (const std::exception&) {
         player_.reset();  // not a movie the engine can play: an empty stage
@@ -124,7 +124,7 @@ void TShockwaveFlash::OnFrameTimer() {
     if (!player_ || !player_->isPlaying()) return;
     int due = clock_.Due(NowMicroseconds(), kMaxFramesPerTimer);
     if (due == 0) return;
-    for (int i = 0; i < due && player_->isPlaying(); ++i) player_->tick();
+    player_->advance(due * clock_.FrameMicroseconds());
     DrawFrame();
 }
 

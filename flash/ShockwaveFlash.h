@@ -13,7 +13,7 @@
 #include "ui/Exception.h"
 
 namespace swf {
-class ImageDecoder;
+class Host;
 class Player;
 }  // namespace swf
 
@@ -71,7 +71,7 @@ private:
     void DrawFrame();
     void ShowMenu(POINT screenPoint);
 
-    std::shared_ptr<const swf::ImageDecoder> decoder_;
+    std::shared_ptr<swf::Host> host_;
     std::unique_ptr<swf::Player> player_;
     DibSurface surface_;
     FrameClock clock_;

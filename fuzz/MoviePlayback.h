@@ -8,7 +8,7 @@
 
 #include "swf/Error.h"
 #include "swf/Player.h"
-#include "swf/native/NativeImageDecoder.h"
+#include "native/NativeImageDecoder.h"
 
 namespace fuzzing {
 
@@ -21,9 +21,9 @@ inline bool playBriefly(std::span<const uint8_t> bytes) {
     std::vector<uint32_t> pixels(size_t(kSurfaceWidth) * kSurfaceHeight);
     swf::Surface surface{pixels.data(), kSurfaceWidth, kSurfaceHeight, kSurfaceWidth};
     try {
-        swf::Player player(swf::loadMovie(bytes, swf::nativeImageDecoder()));
+        swf::Player player(swf::loadMovie(bytes, native::nativeImageDecoder()));
         for (int frame = 0; frame < kFramesPlayed; ++frame) {
-            if (frame > 0) player.tick();
+            if (frame > 0) player.advance(player.frameMicroseconds());
             player.render(surface, frame % 2 ? swf::ScaleMode::NoBorder : swf::ScaleMode::ShowAll);
         }
     } catch (const swf::Error&) {

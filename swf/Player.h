@@ -1,6 +1,6 @@
 #pragma once
 // The engine's face to its hosts (the Windows control, the tools): load a
-// movie, run its timeline, draw frames.
+// movie, run it on the host's clock, hand it input, draw frames, mix sound.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,6 +10,9 @@
 
 #include "Color.h"
 #include "Geometry.h"
+#include "host/Host.h"
+#include "host/Input.h"
+#include "movie/MovieInfo.h"
 #include "raster/Surface.h"
 
 namespace swf {
@@ -17,14 +20,8 @@ namespace swf {
 class ImageDecoder;
 class Movie;
 
-struct MovieInfo {
-    int version = 0;
-    bool compressed = false;
-    int widthTwips = 0, heightTwips = 0;  // stage size, 20 twips a pixel
-    double frameRate = 0;                 // frames a second (8.8 fixed in the file)
-    int frameCount = 0;
-    Rgba background{255, 255, 255, 255};  // the first SetBackgroundColor, white without
-};
+// The most frames one advance runs; a host that falls further behind skips.
+inline constexpr int kMaxFramesPerAdvance = 8;
 
 enum class ScaleMode : uint8_t { ShowAll = 0, NoBorder = 1, ExactFit = 2, NoScale = 3 };
 
@@ -40,14 +37,38 @@ const MovieInfo& movieInfo(const Movie& movie);
 
 class Player {
 public:
-    explicit Player(std::shared_ptr<const Movie> movie);
+    // `host` serves images, fonts, sound decoding and trace output; without
+    // one the movie plays with none of them.
+    explicit Player(std::shared_ptr<const Movie> movie, std::shared_ptr<Host> host = nullptr);
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    // One tick of the movie's frame clock: runs the next frame of every
-    // playing timeline. The first frame is shown right after construction.
-    void tick();
+    // Moves the movie's clock on by `microseconds` and runs every frame that
+    // came due at the movie's frame rate (each runs the next frame of every
+    // playing timeline, then its scripts); returns how many ran. The first
+    // frame is shown right after construction, at time 0. A clock far behind
+    // runs kMaxFramesPerAdvance frames and lets the rest of the backlog go.
+    int advance(int64_t microseconds);
+    // The length of one frame at the movie's rate.
+    int64_t frameMicroseconds() const;
+    // Microseconds the player's clock has run since the movie started.
+    int64_t time() const;
+
+    // Input, in the pixels of the surface last drawn into (stage pixels
+    // before the first render). It reaches the movie at the next frame.
+    void mouseMove(double x, double y);
+    void mouseDown(double x, double y, MouseButton button = MouseButton::Left);
+    void mouseUp(double x, double y, MouseButton button = MouseButton::Left);
+    void mouseWheel(int lines);
+    void keyDown(int keyCode, char32_t character = 0);
+    void keyUp(int keyCode, char32_t character = 0);
+    void textInput(char32_t character);
+
+    // Fills `out` with the next stereo samples of the movie's sound
+    // (interleaved signed 16-bit, kAudioRate a second).
+    void mixAudio(std::span<int16_t> out);
+    static constexpr int kAudioRate = 44100;
 
     // Play resumes the main timeline; one that ended without looping starts over.
     void play();

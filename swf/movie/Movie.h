@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../MovieFile.h"
-#include "../Player.h"
+#include "MovieInfo.h"
 #include "../image/ImageDecoder.h"
 #include "Characters.h"
 #include "Timeline.h"

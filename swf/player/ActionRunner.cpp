@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -52,6 +53,25 @@ bool truthy(const Value& v) {
     if (auto b = std::get_if<bool>(&v)) return *b;
     if (auto s = std::get_if<std::string>(&v)) return !s->empty();
     return false;
+}
+
+// A number as scripts print it: integers without a point, others with up to
+// 15 significant digits.
+std::string numberText(double d) {
+    if (std::isnan(d)) return "NaN";
+    if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
+    if (d == 0) return "0";
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15g", d);
+    return text;
+}
+
+// What trace prints for a value; undefined prints as "undefined" in every version.
+std::string traceText(const Value& v) {
+    if (auto d = std::get_if<double>(&v)) return numberText(*d);
+    if (auto b = std::get_if<bool>(&v)) return *b ? "true" : "false";
+    if (auto s = std::get_if<std::string>(&v)) return *s;
+    return "undefined";
 }
 
 class Runner {
@@ -247,8 +267,10 @@ private:
                 }
                 break;
             case Pop:
-            case Trace:
                 pop();
+                break;
+            case Trace:
+                stage_.trace(traceText(pop()));
                 break;
             case Not:
                 push(!truthy(pop()));

@@ -9,21 +9,120 @@
 
 namespace swf {
 
+namespace {
+
+// The most input events kept between two frames; a flood loses its oldest.
+constexpr size_t kMaxPendingInput = 1024;
+
+int64_t frameLength(double frameRate) {
+    // A rate of 0 (or a broken one) plays a frame a second.
+    double rate = frameRate > 0 ? std::clamp(frameRate, 0.01, 1000.0) : 1.0;
+    return std::max<int64_t>(1, int64_t(1e6 / rate));
+}
+
+}  // namespace
+
 struct Player::State {
-    explicit State(std::shared_ptr<const Movie> m) : movie(m), stage(std::move(m)) {}
+    State(std::shared_ptr<const Movie> m, std::shared_ptr<Host> h)
+        : movie(m), host(std::move(h)), stage(std::move(m), host.get()) {}
     std::shared_ptr<const Movie> movie;
+    std::shared_ptr<Host> host;
     Stage stage;
     Renderer renderer;
+    int64_t time = 0;       // the player's clock
+    int64_t nextFrame = 0;  // when the next frame is due
+    int64_t frameLength = 0;
+    // Target pixels to stage twips, from the last render.
+    Transform toStage = Transform::scale(20, 20);
+    std::vector<InputEvent> input;
 };
 
-Player::Player(std::shared_ptr<const Movie> movie) {
+Player::Player(std::shared_ptr<const Movie> movie, std::shared_ptr<Host> host) {
     if (!movie) throw Error("no movie");
-    state_ = std::make_unique<State>(std::move(movie));
+    state_ = std::make_unique<State>(std::move(movie), std::move(host));
+    state_->frameLength = frameLength(state_->movie->info.frameRate);
+    state_->nextFrame = state_->frameLength;
 }
 
 Player::~Player() = default;
 
-void Player::tick() { state_->stage.tick(); }
+int Player::advance(int64_t microseconds) {
+    State& s = *state_;
+    s.time += std::max<int64_t>(0, microseconds);
+    int ran = 0;
+    while (s.time >= s.nextFrame && ran < kMaxFramesPerAdvance) {
+        s.stage.setInput(s.input);
+        s.input.clear();
+        s.stage.tick();
+        s.nextFrame += s.frameLength;
+        ++ran;
+    }
+    if (s.time >= s.nextFrame) s.nextFrame = s.time + s.frameLength;  // the backlog is dropped
+    return ran;
+}
+
+int64_t Player::frameMicroseconds() const { return state_->frameLength; }
+int64_t Player::time() const { return state_->time; }
+
+namespace {
+
+InputEvent mouseEvent(InputEvent::Kind kind, const Transform& toStage, double x, double y,
+                      MouseButton button) {
+    InputEvent e;
+    e.kind = kind;
+    Point p = toStage.apply({float(x), float(y)});
+    e.x = p.x;
+    e.y = p.y;
+    e.button = button;
+    return e;
+}
+
+void queueInput(std::vector<InputEvent>& queue, const InputEvent& e) {
+    if (queue.size() >= kMaxPendingInput) queue.erase(queue.begin());
+    queue.push_back(e);
+}
+
+}  // namespace
+
+void Player::mouseMove(double x, double y) {
+    queueInput(state_->input, mouseEvent(InputEvent::Kind::MouseMove, state_->toStage, x, y,
+                                         MouseButton::Left));
+}
+void Player::mouseDown(double x, double y, MouseButton button) {
+    queueInput(state_->input,
+               mouseEvent(InputEvent::Kind::MouseDown, state_->toStage, x, y, button));
+}
+void Player::mouseUp(double x, double y, MouseButton button) {
+    queueInput(state_->input, mouseEvent(InputEvent::Kind::MouseUp, state_->toStage, x, y, button));
+}
+void Player::mouseWheel(int lines) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::MouseWheel;
+    e.wheelDelta = lines;
+    queueInput(state_->input, e);
+}
+void Player::keyDown(int keyCode, char32_t character) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyDown;
+    e.keyCode = keyCode;
+    e.character = character;
+    queueInput(state_->input, e);
+}
+void Player::keyUp(int keyCode, char32_t character) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyUp;
+    e.keyCode = keyCode;
+    e.character = character;
+    queueInput(state_->input, e);
+}
+void Player::textInput(char32_t character) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Text;
+    e.character = character;
+    queueInput(state_->input, e);
+}
+
+void Player::mixAudio(std::span<int16_t> out) { std::fill(out.begin(), out.end(), int16_t(0)); }
 void Player::play() { state_->stage.playMain(); }
 void Player::stop() { state_->stage.root().playing = false; }
 bool Player::isPlaying() const { return state_->stage.root().playing; }
@@ -62,6 +161,8 @@ void Player::render(const Surface& target, ScaleMode mode, std::optional<Rgba> b
     Rgba bg = background && background->a != 0 ? *background : movie.info.background;
     Transform stage =
         stageTransform(movie.info, movie.file.header.frameSize, target.width, target.height, mode);
+    Transform inverse;
+    if (stage.inverted(inverse)) state_->toStage = inverse;
     state_->renderer.render(movie, state_->stage.root(), target, stage, bg);
 }
 

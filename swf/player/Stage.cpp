@@ -8,7 +8,8 @@
 
 namespace swf {
 
-Stage::Stage(std::shared_ptr<const Movie> movie) : movie_(std::move(movie)) {
+Stage::Stage(std::shared_ptr<const Movie> movie, Host* host)
+    : movie_(std::move(movie)), host_(host) {
     root_.timeline = &movie_->root;
     root_.frame = 0;
     enterFrame(root_, 0);

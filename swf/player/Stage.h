@@ -6,8 +6,11 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "../host/Host.h"
+#include "../host/Input.h"
 #include "../movie/Movie.h"
 #include "DisplayObject.h"
 
@@ -20,7 +23,8 @@ inline constexpr size_t kMaxActionsPerTick = 100000;
 
 class Stage {
 public:
-    explicit Stage(std::shared_ptr<const Movie> movie);
+    // `host` (may be null) receives what the movie traces.
+    Stage(std::shared_ptr<const Movie> movie, Host* host);
 
     const Movie& movie() const { return *movie_; }
     DisplayObject& root() { return root_; }
@@ -30,6 +34,12 @@ public:
     // actions run.
     void tick();
     void setLoop(bool loop) { loop_ = loop; }
+    // The input that reached the player since the last frame, for this frame's scripts.
+    void setInput(std::span<const InputEvent> input) { input_.assign(input.begin(), input.end()); }
+    // A line the movie traced, for the host.
+    void trace(std::string_view line) {
+        if (host_) host_->trace(line);
+    }
     // The host's Play: a movie stopped on its last frame without looping
     // starts over, rather than staying where it ended.
     void playMain();
@@ -61,6 +71,8 @@ private:
     };
 
     std::shared_ptr<const Movie> movie_;
+    Host* host_;
+    std::vector<InputEvent> input_;
     DisplayObject root_;
     std::vector<QueuedActions> queue_;
     uint64_t tick_ = 0;

@@ -14,7 +14,7 @@ bool isOutlier(const uint8_t* a, const uint8_t* b, int tolerance) {
 
 }  // namespace
 
-long countOutliers(const swf::RgbaPicture& actual, const swf::RgbaPicture& expected,
+long countOutliers(const native::RgbaPicture& actual, const native::RgbaPicture& expected,
                    int tolerance) {
     if (actual.width != expected.width || actual.height != expected.height)
         return long(std::max(actual.width, expected.width)) *
@@ -26,9 +26,9 @@ long countOutliers(const swf::RgbaPicture& actual, const swf::RgbaPicture& expec
     return outliers;
 }
 
-swf::RgbaPicture differencePicture(const swf::RgbaPicture& actual, const swf::RgbaPicture& expected,
+native::RgbaPicture differencePicture(const native::RgbaPicture& actual, const native::RgbaPicture& expected,
                                    int tolerance) {
-    swf::RgbaPicture out;
+    native::RgbaPicture out;
     out.width = std::min(actual.width, expected.width);
     out.height = std::min(actual.height, expected.height);
     out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);

@@ -9,8 +9,8 @@
 #include "PixelBuffer.h"
 #include "TestDescription.h"
 #include "swf/Error.h"
-#include "swf/native/NativeImageDecoder.h"
-#include "swf/native/PngFile.h"
+#include "native/NativeImageDecoder.h"
+#include "native/PngFile.h"
 
 namespace corpus {
 namespace fs = std::filesystem;
@@ -40,8 +40,8 @@ struct ComparisonResult {
     std::string summary;
 };
 
-ComparisonResult judge(const ImageComparison& c, const swf::RgbaPicture& actual,
-                       const swf::RgbaPicture& expected, const std::string& stem,
+ComparisonResult judge(const ImageComparison& c, const native::RgbaPicture& actual,
+                       const native::RgbaPicture& expected, const std::string& stem,
                        const RunSettings& settings) {
     ComparisonResult r;
     std::ostringstream text;
@@ -62,9 +62,9 @@ ComparisonResult judge(const ImageComparison& c, const swf::RgbaPicture& actual,
     if (!r.passed && !settings.outDir.empty()) {
         fs::create_directories(settings.outDir);
         std::string base = (settings.outDir / (stem + "." + c.name)).string();
-        swf::writePngFile(base + ".actual.png", actual);
+        native::writePngFile(base + ".actual.png", actual);
         if (actual.width == expected.width && actual.height == expected.height)
-            swf::writePngFile(base + ".diff.png",
+            native::writePngFile(base + ".diff.png",
                               differencePicture(actual, expected, firstFailed->tolerance));
     }
     return r;
@@ -93,13 +93,13 @@ TestResult compareAll(const TestPlan& plan, std::shared_ptr<const swf::Movie> mo
     player.setQuality(qualityNamed(test.quality));
     int frame = 1;
     for (const ImageComparison* c : order) {
-        swf::RgbaPicture expected =
-            swf::readPngFile((plan.folder / (c->name + ".expected.png")).string());
-        for (int target = captureFrame(*c, test); frame < target; ++frame) player.tick();
+        native::RgbaPicture expected =
+            native::readPngFile((plan.folder / (c->name + ".expected.png")).string());
+        for (int target = captureFrame(*c, test); frame < target; ++frame) player.advance(player.frameMicroseconds());
         tools::PixelBuffer buffer(expected.width, expected.height);
         player.render(buffer.surface());
         ComparisonResult r =
-            judge(*c, swf::toRgba(buffer.surface()), expected, fileStem(plan.name), settings);
+            judge(*c, native::toRgba(buffer.surface()), expected, fileStem(plan.name), settings);
         if (!r.passed) result.verdict = Verdict::Fail;
         if (!result.detail.empty()) result.detail += "; ";
         result.detail += r.summary;
@@ -163,7 +163,7 @@ TestPlan planTest(const fs::path& folder, const std::string& name) {
 TestResult playTest(const TestPlan& plan, const RunSettings& settings) {
     TestResult result;
     try {
-        auto movie = swf::loadMovie(plan.movie, swf::nativeImageDecoder());
+        auto movie = swf::loadMovie(plan.movie, native::nativeImageDecoder());
         return compareAll(plan, movie, settings);
     } catch (const swf::Error& e) {
         result.detail = std::string("engine error: ") + e.what();

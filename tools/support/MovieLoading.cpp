@@ -4,7 +4,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "swf/native/NativeImageDecoder.h"
+#include "native/NativeImageDecoder.h"
 
 namespace tools {
 
@@ -19,7 +19,7 @@ std::vector<uint8_t> readWholeFile(const std::string& path) {
 
 std::shared_ptr<const swf::Movie> loadMovieFile(const std::string& path) {
     std::vector<uint8_t> bytes = readWholeFile(path);
-    return swf::loadMovie(bytes, swf::nativeImageDecoder());
+    return swf::loadMovie(bytes, native::nativeImageDecoder());
 }
 
 }  // namespace tools

@@ -12,7 +12,7 @@
 #include "MovieLoading.h"
 #include "PixelBuffer.h"
 #include "swf/Error.h"
-#include "swf/native/PngFile.h"
+#include "native/PngFile.h"
 
 namespace {
 
@@ -58,13 +58,13 @@ int render(const swfrender::Options& o, std::shared_ptr<const swf::Movie> movie)
     player.setQuality(o.quality);
     tools::PixelBuffer buffer(width, height);
     for (int frame = 1; frame <= o.lastFrame; ++frame) {
-        if (frame > 1) player.tick();
+        if (frame > 1) player.advance(player.frameMicroseconds());
         if (frame < o.firstFrame) continue;
         player.render(buffer.surface(), o.scale);
         std::string path = o.action == swfrender::Action::Frame
                                ? o.out
                                : (std::filesystem::path(o.outDir) / frameFileName(frame)).string();
-        swf::writePngFile(path, swf::toRgba(buffer.surface()));
+        native::writePngFile(path, native::toRgba(buffer.surface()));
     }
     return 0;
 }

@@ -44,7 +44,7 @@ std::vector<Frame> drawMorph(const ShapeBuilder& start, const ShapeBuilder& end,
     std::vector<Frame> frames;
     for (size_t i = 0; i < ratios.size(); ++i) {
         frames.push_back(draw(p, 100, 100));
-        p.tick();
+        nextFrame(p);
     }
     return frames;
 }

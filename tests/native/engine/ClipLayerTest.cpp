@@ -66,7 +66,7 @@ TEST(ClipLayers, SpriteMasksAndMaskedSprites) {
     Frame f = draw(p, 100, 100);
     EXPECT_EQ(f.at(50, 50), kRed);
     EXPECT_EQ(f.at(10, 10), kWhite);
-    p.tick();
+    nextFrame(p);
     f = draw(p, 100, 100);
     EXPECT_EQ(f.at(50, 50), kBlue);
     EXPECT_EQ(f.at(90, 90), kWhite);

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <ostream>
 
-#include "swf/native/NativeImageDecoder.h"
+#include "native/NativeImageDecoder.h"
 
 namespace engine_tests {
 
@@ -16,7 +16,7 @@ swf::Rgba Frame::at(int x, int y) const {
 }
 
 std::shared_ptr<const swf::Movie> load(const std::vector<uint8_t>& bytes) {
-    return swf::loadMovie(bytes, swf::nativeImageDecoder());
+    return swf::loadMovie(bytes, native::nativeImageDecoder());
 }
 
 std::shared_ptr<const swf::Movie> load(const testing_support::SwfWriter& w) {

@@ -24,6 +24,9 @@ std::shared_ptr<const swf::Movie> load(const testing_support::SwfWriter& w);
 Frame draw(swf::Player& player, int width, int height,
            swf::ScaleMode mode = swf::ScaleMode::ShowAll);
 
+// Runs the player's next frame: its clock moves on by one frame's length.
+inline void nextFrame(swf::Player& player) { player.advance(player.frameMicroseconds()); }
+
 // Colour closeness, channel by channel (anti-aliasing and rounding leave a little).
 bool near(swf::Rgba a, swf::Rgba b, int tolerance = 3);
 

@@ -8,7 +8,7 @@
 #include "swf/Error.h"
 #include "swf/movie/CharacterReaders.h"
 #include "swf/movie/Movie.h"
-#include "swf/native/NativeImageDecoder.h"
+#include "native/NativeImageDecoder.h"
 
 using namespace engine_tests;
 using testing_support::ActionBuilder;
@@ -21,7 +21,7 @@ namespace {
 Frame playFew(const std::vector<uint8_t>& bytes, int ticks = 3) {
     swf::Player p(load(bytes));
     Frame f = draw(p, 64, 64);
-    for (int i = 0; i < ticks; ++i) p.tick();
+    for (int i = 0; i < ticks; ++i) nextFrame(p);
     return draw(p, 64, 64);
 }
 
@@ -168,7 +168,7 @@ TEST(HostileMovies, DecodedBitmapsStayWithinTheMovieBudget) {
     ASSERT_LT(bytes.size(), 20'000u);
     // Room for two 256 x 256 bitmaps and a little more.
     swf::BitmapBudget budget{size_t(2) * 256 * 256 * 4 + 5000};
-    auto movie = swf::loadMovie(bytes, swf::nativeImageDecoder(), budget);
+    auto movie = swf::loadMovie(bytes, native::nativeImageDecoder(), budget);
     const bool kept[] = {true, true, false, false, true, false};
     for (uint16_t id = 1; id <= std::size(sides); ++id)
         EXPECT_EQ(movie->character(id) != nullptr, kept[id - 1]) << "bitmap " << id;
@@ -180,7 +180,7 @@ TEST(HostileMovies, HugeFrameCounts) {
     for (int i = 0; i < 70000; ++i) w.showFrame();
     swf::Player p(load(w.bytes()));
     EXPECT_EQ(p.info().frameCount, 65535);
-    for (int i = 0; i < 10; ++i) p.tick();
+    for (int i = 0; i < 10; ++i) nextFrame(p);
     EXPECT_EQ(p.currentFrame(), 11);
 }
 

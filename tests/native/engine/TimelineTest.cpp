@@ -54,12 +54,12 @@ TEST(Timeline, StartsPlayingOnFrameOneAndLoops) {
     EXPECT_TRUE(p.player->isPlaying());
     EXPECT_EQ(p.player->currentFrame(), 1);
     EXPECT_EQ(p.colour(), kRed);
-    p.player->tick();
+    nextFrame(*p.player);
     EXPECT_EQ(p.player->currentFrame(), 2);
     EXPECT_EQ(p.colour(), kGreen);
-    p.player->tick();
+    nextFrame(*p.player);
     EXPECT_EQ(p.colour(), kBlue);
-    p.player->tick();
+    nextFrame(*p.player);
     EXPECT_EQ(p.player->currentFrame(), 1);
     EXPECT_EQ(p.colour(), kRed) << "looping rebuilds frame 1's display list";
 }
@@ -67,16 +67,16 @@ TEST(Timeline, StartsPlayingOnFrameOneAndLoops) {
 TEST(Timeline, WithoutLoopStopsOnTheLastFrame) {
     Played p = play(colourMovie({0, 1, 2}));
     p.player->setLoop(false);
-    for (int i = 0; i < 5; ++i) p.player->tick();
+    for (int i = 0; i < 5; ++i) nextFrame(*p.player);
     EXPECT_EQ(p.player->currentFrame(), 3);
     EXPECT_FALSE(p.player->isPlaying());
     EXPECT_EQ(p.colour(), kBlue);
     p.player->play();  // the host plays it again: it starts over, once
     EXPECT_TRUE(p.player->isPlaying());
-    p.player->tick();
+    nextFrame(*p.player);
     EXPECT_EQ(p.player->currentFrame(), 1);
     EXPECT_EQ(p.colour(), kRed);
-    for (int i = 0; i < 5; ++i) p.player->tick();
+    for (int i = 0; i < 5; ++i) nextFrame(*p.player);
     EXPECT_EQ(p.player->currentFrame(), 3);
     EXPECT_FALSE(p.player->isPlaying());
 }
@@ -84,21 +84,21 @@ TEST(Timeline, WithoutLoopStopsOnTheLastFrame) {
 TEST(Timeline, PlayAfterAStopActionResumesWhereItStopped) {
     Played p = play(colourMovie({0, 1, 2}, {{1, ActionBuilder().stop()}}));
     p.player->setLoop(false);
-    p.player->tick();
+    nextFrame(*p.player);
     EXPECT_FALSE(p.player->isPlaying());
     p.player->play();
-    p.player->tick();
+    nextFrame(*p.player);
     EXPECT_EQ(p.player->currentFrame(), 3);
 }
 
 TEST(Timeline, StopAndPlayFromTheHost) {
     Played p = play(colourMovie({0, 1, 2}));
     p.player->stop();
-    p.player->tick();
+    nextFrame(*p.player);
     EXPECT_EQ(p.player->currentFrame(), 1);
     EXPECT_FALSE(p.player->isPlaying());
     p.player->play();
-    p.player->tick();
+    nextFrame(*p.player);
     EXPECT_EQ(p.player->currentFrame(), 2);
 }
 
@@ -116,11 +116,11 @@ TEST(Timeline, RemoveAndPlaceObjectOne) {
     Played p = play(w);
     Frame f = draw(*p.player, 100, 100);
     EXPECT_EQ(f.at(20, 50), kRed);
-    p.player->tick();
+    nextFrame(*p.player);
     f = draw(*p.player, 100, 100);
     EXPECT_EQ(f.at(20, 50), kWhite);
     EXPECT_EQ(f.at(70, 50), kBlue);
-    p.player->tick();
+    nextFrame(*p.player);
     EXPECT_EQ(draw(*p.player, 100, 100).at(70, 50), kWhite);
 }
 
@@ -248,7 +248,7 @@ TEST(Timeline, FrameActionsSteerTheTimeline) {
         Played p = play(colourMovie({0, 1, 2, 3}, {{0, c.actions}}, {{1, "second"}, {3, "last"}}));
         EXPECT_EQ(p.player->currentFrame(), c.frameAfterStart) << c.name;
         EXPECT_EQ(p.player->isPlaying(), c.playing) << c.name;
-        p.player->tick();
+        nextFrame(*p.player);
         EXPECT_EQ(p.player->currentFrame(), c.frameAfterTick) << c.name;
         EXPECT_EQ(p.colour(), kColours[size_t(c.frameAfterTick - 1)]) << c.name;
     }
@@ -264,7 +264,7 @@ TEST(Timeline, CallRunsAnotherFramesActionsWithoutGoingThere) {
     EXPECT_EQ(p.player->currentFrame(), 1);
     EXPECT_FALSE(p.player->isPlaying());
     p.player->play();
-    p.player->tick();  // frame 2 calls itself: the nesting stops it
+    nextFrame(*p.player);  // frame 2 calls itself: the nesting stops it
     EXPECT_EQ(p.player->currentFrame(), 2);
     EXPECT_TRUE(p.player->isPlaying());
 }
@@ -273,11 +273,11 @@ TEST(Timeline, GoingBackRunsTheTargetFramesActions) {
     // Frame 3 jumps back to frame 2, whose action stops there.
     Played p = play(colourMovie(
         {0, 1, 2}, {{1, ActionBuilder().stop()}, {2, ActionBuilder().gotoFrame(1).play()}}));
-    p.player->tick();
+    nextFrame(*p.player);
     EXPECT_FALSE(p.player->isPlaying());
     EXPECT_EQ(p.player->currentFrame(), 2);
     p.player->play();
-    p.player->tick();
+    nextFrame(*p.player);
     EXPECT_EQ(p.player->currentFrame(), 2);
     EXPECT_EQ(p.colour(), kGreen);
     EXPECT_FALSE(p.player->isPlaying());
@@ -288,7 +288,7 @@ TEST(Timeline, EndlessGotoLoopsEndTheTick) {
     toSecond.gotoFrame(1).play();
     toFirst.gotoFrame(0).play();
     Played p = play(colourMovie({0, 1}, {{0, toSecond}, {1, toFirst}}));
-    p.player->tick();
+    nextFrame(*p.player);
     SUCCEED() << "ended at frame " << p.player->currentFrame();
 }
 
@@ -310,7 +310,7 @@ TEST(Timeline, SpritesPlayOnTheirOwn) {
     std::vector<swf::Rgba> seen;
     for (int i = 0; i < 6; ++i) {
         seen.push_back(p.colour());
-        p.player->tick();
+        nextFrame(*p.player);
     }
     EXPECT_EQ(seen, (std::vector<swf::Rgba>{kRed, kGreen, kBlue, kBlack, kRed, kGreen}));
     EXPECT_EQ(p.player->currentFrame(), 1);
@@ -327,7 +327,7 @@ TEST(Timeline, SpritesKeepTheirStateWhenTheMovieLoops) {
     std::vector<swf::Rgba> seen;
     for (int i = 0; i < 5; ++i) {
         seen.push_back(p.colour());
-        p.player->tick();
+        nextFrame(*p.player);
     }
     EXPECT_EQ(seen, (std::vector<swf::Rgba>{kRed, kGreen, kBlue, kBlack, kRed}));
 }
@@ -344,7 +344,7 @@ TEST(Timeline, DeclaredFramesPastTheLastShowFrameAreEmpty) {
     std::vector<swf::Rgba> seen;
     for (int i = 0; i < 5; ++i) {
         seen.push_back(p.colour());
-        p.player->tick();
+        nextFrame(*p.player);
     }
     EXPECT_EQ(seen, (std::vector<swf::Rgba>{kRed, kGreen, kGreen, kGreen, kRed}));
 }
@@ -361,7 +361,7 @@ TEST(Timeline, ActionsRunAfterTheFramesPlacements) {
     Played p = play(w);
     EXPECT_EQ(p.colour(), kBlue);
     EXPECT_FALSE(p.player->isPlaying());
-    p.player->tick();
+    nextFrame(*p.player);
     EXPECT_EQ(p.colour(), kBlue) << "the sprite was stopped by its goto";
 }
 
@@ -393,11 +393,11 @@ TEST(Timeline, SpriteActionsAddressTheSpriteAndItsParent) {
     w.placeObject2({.depth = 1, .character = 3});
     w.showFrame();
     Played p = play(w);
-    p.player->tick();
+    nextFrame(*p.player);
     EXPECT_EQ(p.player->currentFrame(), 3);
     EXPECT_FALSE(p.player->isPlaying());
     p.player->play();
-    p.player->tick();
+    nextFrame(*p.player);
     EXPECT_EQ(p.colour(), kGreen) << "the sprite stays stopped on top";
 }
 
@@ -414,11 +414,11 @@ TEST(Timeline, MoveChangesOnlyWhatIsGiven) {
     w.placeObject2({.depth = 1, .character = 3, .move = true});  // replaces the character
     w.showFrame();
     Played p = play(w);
-    p.player->tick();
+    nextFrame(*p.player);
     Frame f = draw(*p.player, 100, 100);
     EXPECT_TRUE(near(f.at(20, 20), {255, 127, 127, 255}));
     EXPECT_EQ(f.at(70, 70), kWhite) << "the matrix stayed";
-    p.player->tick();
+    nextFrame(*p.player);
     f = draw(*p.player, 100, 100);
     EXPECT_TRUE(near(f.at(20, 20), {127, 127, 255, 255}))
         << "the new character keeps the placement";

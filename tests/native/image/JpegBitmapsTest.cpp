@@ -4,14 +4,14 @@
 #include "ImageFixtures.h"
 #include "PixelAssertions.h"
 #include "swf/image/BitmapDecoding.h"
-#include "swf/native/NativeImageDecoder.h"
+#include "native/NativeImageDecoder.h"
 
 namespace {
 
 using namespace image_fixtures;
 using swf::Image;
 
-const swf::NativeImageDecoder kCodecs;
+const native::NativeImageDecoder kCodecs;
 constexpr int kJpegTolerance = 3;  // flat colours survive JPEG almost unchanged
 const Bytes kStrayPair{0xFF, 0xD9, 0xFF, 0xD8};
 

@@ -4,13 +4,13 @@
 
 #include "ImageFixtures.h"
 #include "PixelAssertions.h"
-#include "swf/native/NativeImageDecoder.h"
+#include "native/NativeImageDecoder.h"
 
 namespace {
 
 using namespace image_fixtures;
 
-const swf::NativeImageDecoder kCodecs;
+const native::NativeImageDecoder kCodecs;
 
 // ---- JPEG ----
 
@@ -170,7 +170,7 @@ TEST(NativePng, BrokenDataFailsCleanly) {
 }
 
 TEST(NativeImageDecoder, SharedInstance) {
-    auto codecs = swf::nativeImageDecoder();
+    auto codecs = native::nativeImageDecoder();
     ASSERT_TRUE(codecs);
     EXPECT_TRUE(codecs->decodePng(encodePng({1, 1, 6, 8, false, {1, 2, 3, 255}})));
 }

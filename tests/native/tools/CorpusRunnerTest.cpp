@@ -8,7 +8,7 @@
 #include "CommandRunner.h"
 #include "TestMovies.h"
 #include "support/SwfWriter.h"
-#include "swf/native/PngFile.h"
+#include "native/PngFile.h"
 
 namespace tools_tests {
 namespace {
@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 const std::string kRunner = CORPUS_RUNNER_PATH;
 
 // The stage of the blinking square movie: left half red or not.
-swf::RgbaPicture stage(bool redLeft) {
-    swf::RgbaPicture p{kStageWidth, kStageHeight, {}};
+native::RgbaPicture stage(bool redLeft) {
+    native::RgbaPicture p{kStageWidth, kStageHeight, {}};
     for (int y = 0; y < kStageHeight; ++y)
         for (int x = 0; x < kStageWidth; ++x) {
             bool red = redLeft && x < 20;
@@ -48,7 +48,7 @@ protected:
         std::ofstream(folder / "test.toml") << toml;
         writeBytes((folder / "test.swf").string(), movie);
         for (const auto& [picture, redLeft] : pictures)
-            swf::writePngFile((folder / (picture + ".expected.png")).string(), stage(redLeft));
+            native::writePngFile((folder / (picture + ".expected.png")).string(), stage(redLeft));
     }
 
     void SetUp() override {
@@ -105,7 +105,7 @@ TEST_F(CorpusRunner, FilterPicksTestsAndOutDirKeepsFailingPictures) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out.find("visual/match"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("corpus rate: 0.0%"), std::string::npos) << r.out;
-    swf::RgbaPicture actual = swf::readPngFile(out.file("visual_mismatch.output.actual.png"));
+    native::RgbaPicture actual = native::readPngFile(out.file("visual_mismatch.output.actual.png"));
     EXPECT_EQ(actual.rgba, stage(false).rgba);
     EXPECT_TRUE(fs::exists(out.file("visual_mismatch.output.diff.png")));
 }

@@ -6,14 +6,14 @@
 namespace corpus {
 namespace {
 
-swf::RgbaPicture filled(int w, int h, std::array<uint8_t, 4> rgba) {
-    swf::RgbaPicture p{w, h, std::vector<uint8_t>(size_t(w) * h * 4)};
+native::RgbaPicture filled(int w, int h, std::array<uint8_t, 4> rgba) {
+    native::RgbaPicture p{w, h, std::vector<uint8_t>(size_t(w) * h * 4)};
     for (size_t i = 0; i < p.rgba.size(); ++i) p.rgba[i] = rgba[i % 4];
     return p;
 }
 
 TEST(CountOutliers, APixelIsAnOutlierWhenAnyChannelDiffersByMoreThanTheTolerance) {
-    const swf::RgbaPicture expected = filled(3, 2, {100, 100, 100, 255});
+    const native::RgbaPicture expected = filled(3, 2, {100, 100, 100, 255});
     struct Case {
         int channel, delta, tolerance;
         long outliers;
@@ -22,7 +22,7 @@ TEST(CountOutliers, APixelIsAnOutlierWhenAnyChannelDiffersByMoreThanTheTolerance
         {1, 6, 5, 1}, {2, -6, 5, 1}, {3, -1, 0, 1}, {3, -128, 128, 0},
     };
     for (const Case& c : cases) {
-        swf::RgbaPicture actual = expected;
+        native::RgbaPicture actual = expected;
         actual.rgba[(1 * 3 + 2) * 4 + c.channel] =
             uint8_t(actual.rgba[(1 * 3 + 2) * 4 + c.channel] + c.delta);
         EXPECT_EQ(countOutliers(actual, expected, c.tolerance), c.outliers)
@@ -35,9 +35,9 @@ TEST(CountOutliers, PicturesOfDifferentSizesDifferEverywhere) {
 }
 
 TEST(DifferencePicture, MarksOutliersInRed) {
-    swf::RgbaPicture expected = filled(2, 1, {0, 0, 0, 255}), actual = expected;
+    native::RgbaPicture expected = filled(2, 1, {0, 0, 0, 255}), actual = expected;
     actual.rgba[4] = 200;
-    swf::RgbaPicture d = differencePicture(actual, expected, 10);
+    native::RgbaPicture d = differencePicture(actual, expected, 10);
     ASSERT_EQ(d.width, 2);
     EXPECT_NE(d.pixel(0, 0)[1], 0);  // grey: not an outlier
     EXPECT_EQ(d.pixel(1, 0)[0], 255);

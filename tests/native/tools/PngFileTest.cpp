@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "CommandRunner.h"
-#include "swf/native/PngFile.h"
+#include "native/PngFile.h"
 
 namespace tools_tests {
 namespace {
@@ -24,8 +24,8 @@ TEST(PngFile, WritesPremultipliedPixelsAsStraightRgba) {
     for (const Case& c : cases) pixels.push_back(c.premultiplied);
     swf::Surface surface{pixels.data(), int(pixels.size()), 1, int(pixels.size())};
     ScratchDir dir;
-    swf::writePngFile(dir.file("out.png"), swf::toRgba(surface));
-    swf::RgbaPicture back = swf::readPngFile(dir.file("out.png"));
+    native::writePngFile(dir.file("out.png"), native::toRgba(surface));
+    native::RgbaPicture back = native::readPngFile(dir.file("out.png"));
     ASSERT_EQ(back.width, int(pixels.size()));
     ASSERT_EQ(back.height, 1);
     for (int x = 0; x < back.width; ++x) {
@@ -38,7 +38,7 @@ TEST(PngFile, WritesPremultipliedPixelsAsStraightRgba) {
 TEST(PngFile, ToRgbaHonoursTheSurfaceStride) {
     std::vector<uint32_t> pixels = {0xFF0000FF, 0xDEADBEEF, 0xFF00FF00, 0xDEADBEEF};
     swf::Surface surface{pixels.data(), 1, 2, 2};
-    swf::RgbaPicture p = swf::toRgba(surface);
+    native::RgbaPicture p = native::toRgba(surface);
     ASSERT_EQ(p.rgba.size(), 8u);
     EXPECT_EQ(p.pixel(0, 0)[2], 0xFF);
     EXPECT_EQ(p.pixel(0, 1)[1], 0xFF);
@@ -69,7 +69,7 @@ void writePalettePng(const std::string& path) {
 TEST(PngFile, ReadsPaletteWithTransparencyAsRgbaIgnoringGamma) {
     ScratchDir dir;
     writePalettePng(dir.file("palette.png"));
-    swf::RgbaPicture p = swf::readPngFile(dir.file("palette.png"));
+    native::RgbaPicture p = native::readPngFile(dir.file("palette.png"));
     ASSERT_EQ(p.width, 2);
     ASSERT_EQ(p.height, 1);
     EXPECT_EQ(std::vector<uint8_t>(p.rgba.begin(), p.rgba.end()),
@@ -83,15 +83,15 @@ TEST(PngFile, ErrorsNameTheFile) {
     for (const char* name : {"missing.png", "fake.png", "text.png"}) {
         std::string path = dir.file(name);
         try {
-            swf::readPngFile(path);
+            native::readPngFile(path);
             ADD_FAILURE() << "read " << name;
-        } catch (const swf::PngFileError& e) {
+        } catch (const native::PngFileError& e) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
         }
     }
-    EXPECT_THROW(swf::writePngFile(dir.file("no/such/folder.png"), {1, 1, {0, 0, 0, 0}}),
-                 swf::PngFileError);
-    EXPECT_THROW(swf::writePngFile(dir.file("empty.png"), {}), swf::PngFileError);
+    EXPECT_THROW(native::writePngFile(dir.file("no/such/folder.png"), {1, 1, {0, 0, 0, 0}}),
+                 native::PngFileError);
+    EXPECT_THROW(native::writePngFile(dir.file("empty.png"), {}), native::PngFileError);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "CommandRunner.h"
 #include "TestMovies.h"
-#include "swf/native/PngFile.h"
+#include "native/PngFile.h"
 
 namespace tools_tests {
 namespace {
@@ -17,7 +17,7 @@ struct Rgb {
 };
 constexpr Rgb kBackground{0x33, 0x66, 0x99}, kRed{255, 0, 0};
 
-void expectPixel(const swf::RgbaPicture& p, int x, int y, Rgb c) {
+void expectPixel(const native::RgbaPicture& p, int x, int y, Rgb c) {
     const uint8_t* px = p.pixel(x, y);
     EXPECT_EQ(int(px[0]), c.r) << "at " << x << "," << y;
     EXPECT_EQ(int(px[1]), c.g) << "at " << x << "," << y;
@@ -51,7 +51,7 @@ TEST_F(SwfRender, FrameRunsTheTimelineUpToTheFrameAsked) {
         CommandResult r =
             runCommand(kTool, {movie, "--frame", std::to_string(frame), "--out", out});
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        swf::RgbaPicture p = swf::readPngFile(out);
+        native::RgbaPicture p = native::readPngFile(out);
         ASSERT_EQ(p.width, kStageWidth);
         ASSERT_EQ(p.height, kStageHeight);
         SCOPED_TRACE("frame " + std::to_string(frame));
@@ -64,7 +64,7 @@ TEST_F(SwfRender, SizeScalesTheStageIntoThePicture) {
     std::string out = dir.file("big.png");
     CommandResult r = runCommand(kTool, {movie, "--frame", "2", "--out", out, "--size", "80x60"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    swf::RgbaPicture p = swf::readPngFile(out);
+    native::RgbaPicture p = native::readPngFile(out);
     ASSERT_EQ(p.width, 80);
     ASSERT_EQ(p.height, 60);
     expectPixel(p, 35, 30, kRed);
@@ -79,7 +79,7 @@ TEST_F(SwfRender, LowQualityDrawsNoBlendedEdges) {
         CommandResult r = runCommand(kTool, {movie, "--frame", "2", "--out", out, "--size", "43x30",
                                              "--scale", "exactfit", "--quality", quality});
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        swf::RgbaPicture picture = swf::readPngFile(out);
+        native::RgbaPicture picture = native::readPngFile(out);
         const uint8_t* px = picture.pixel(21, 15);
         bool pure = (px[0] == kRed.r && px[1] == kRed.g && px[2] == kRed.b) ||
                     (px[0] == kBackground.r && px[1] == kBackground.g && px[2] == kBackground.b);
@@ -93,8 +93,8 @@ TEST_F(SwfRender, FramesWritesOnePictureAFrame) {
     CommandResult r = runCommand(kTool, {movie, "--frames", "2-3", "--out-dir", outDir});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_FALSE(std::filesystem::exists(outDir + "/frame-0001.png"));
-    expectPixel(swf::readPngFile(outDir + "/frame-0002.png"), 5, 15, kRed);
-    expectPixel(swf::readPngFile(outDir + "/frame-0003.png"), 5, 15, kBackground);
+    expectPixel(native::readPngFile(outDir + "/frame-0002.png"), 5, 15, kRed);
+    expectPixel(native::readPngFile(outDir + "/frame-0003.png"), 5, 15, kBackground);
 }
 
 TEST_F(SwfRender, AFileThatIsNotAReadableMovieExitsWithOne) {

@@ -1,11 +1,12 @@
-// JPEG and PNG decoding for the engine through the Windows Imaging Component.
+// The engine's host on Windows: JPEG and PNG decoding through the Windows
+// Imaging Component. Trace output is dropped: nothing is logged.
 #pragma once
 
-#include "swf/image/ImageDecoder.h"
+#include "swf/host/Host.h"
 
 namespace flash {
 
-class WicImageDecoder : public swf::ImageDecoder {
+class WindowsHost : public swf::Host {
 public:
     std::optional<swf::Image> decodeJpeg(std::span<const uint8_t> data) const override;
     std::optional<swf::Image> decodePng(std::span<const uint8_t> data) const override;

@@ -18,8 +18,13 @@
 // after setjmp lives in a context owned by their caller, so the jump leaves no
 // C++ object half-changed and skips no destructor.
 
-namespace swf {
+namespace native {
+
 namespace {
+
+using swf::isDecodableSize;
+using swf::opaquePixel;
+using swf::straightPixel;
 
 // ---- JPEG ----
 
@@ -180,9 +185,9 @@ std::optional<Image> NativeImageDecoder::decodePng(std::span<const uint8_t> data
     return std::move(cx->image);
 }
 
-std::shared_ptr<const ImageDecoder> nativeImageDecoder() {
+std::shared_ptr<const swf::ImageDecoder> nativeImageDecoder() {
     static const auto decoder = std::make_shared<const NativeImageDecoder>();
     return decoder;
 }
 
-}  // namespace swf
+}  // namespace native

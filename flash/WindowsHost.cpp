@@ -1,4 +1,4 @@
-#include "flash/WicImageDecoder.h"
+#include "flash/WindowsHost.h"
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -42,15 +42,15 @@ private:
 
 }  // namespace
 
-std::optional<swf::Image> WicImageDecoder::decodeJpeg(std::span<const uint8_t> data) const {
+std::optional<swf::Image> WindowsHost::decodeJpeg(std::span<const uint8_t> data) const {
     return decode(data);
 }
 
-std::optional<swf::Image> WicImageDecoder::decodePng(std::span<const uint8_t> data) const {
+std::optional<swf::Image> WindowsHost::decodePng(std::span<const uint8_t> data) const {
     return decode(data);
 }
 
-std::optional<swf::Image> WicImageDecoder::decode(std::span<const uint8_t> data) const {
+std::optional<swf::Image> WindowsHost::decode(std::span<const uint8_t> data) const {
     if (data.empty() || data.size() > std::numeric_limits<DWORD>::max()) return std::nullopt;
     ComScope com;
     ComPtr<IWICImagingFactory> factory;

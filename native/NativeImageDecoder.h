@@ -5,9 +5,11 @@
 
 #include "swf/image/ImageDecoder.h"
 
-namespace swf {
+namespace native {
 
-class NativeImageDecoder final : public ImageDecoder {
+using swf::Image;
+
+class NativeImageDecoder final : public swf::ImageDecoder {
 public:
     // Any JPEG libjpeg reads (baseline, progressive; grey, YCbCr, RGB, CMYK, YCCK) as opaque RGB.
     std::optional<Image> decodeJpeg(std::span<const uint8_t> data) const override;
@@ -15,6 +17,6 @@ public:
     std::optional<Image> decodePng(std::span<const uint8_t> data) const override;
 };
 
-std::shared_ptr<const ImageDecoder> nativeImageDecoder();
+std::shared_ptr<const swf::ImageDecoder> nativeImageDecoder();
 
-}  // namespace swf
+}  // namespace native

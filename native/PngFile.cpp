@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <memory>
 
-namespace swf {
+namespace native {
+
 namespace {
 
 void unpremultiplyInto(uint32_t argb, uint8_t* out) {
@@ -60,7 +61,7 @@ bool readRows(FILE* file, ErrorSlot& slot, RgbaPicture& out) {
     png_read_info(png, info);
     png_uint_32 width = png_get_image_width(png, info);
     png_uint_32 height = png_get_image_height(png, info);
-    if (uint64_t(width) * height > uint64_t(kMaxImagePixels)) png_error(png, "image too large");
+    if (uint64_t(width) * height > uint64_t(swf::kMaxImagePixels)) png_error(png, "image too large");
     int colorType = png_get_color_type(png, info);
     if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -155,4 +156,4 @@ RgbaPicture readPngFile(const std::string& path) {
     return out;
 }
 
-}  // namespace swf
+}  // namespace native

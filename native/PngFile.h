@@ -10,7 +10,10 @@
 #include "swf/image/Image.h"
 #include "swf/raster/Surface.h"
 
-namespace swf {
+namespace native {
+
+using swf::Image;
+using swf::Surface;
 
 // 8-bit straight RGBA, row-major, 4 bytes a pixel, no padding.
 struct RgbaPicture {
@@ -39,4 +42,4 @@ void writePngFile(const std::string& path, const RgbaPicture& picture);
 // Stored values are taken as they are: no gamma correction.
 RgbaPicture readPngFile(const std::string& path);
 
-}  // namespace swf
+}  // namespace native

@@ -1,0 +1,22 @@
+#pragma once
+// Input as the host hands it to the player: the mouse in the pixels of the
+// surface the player last drew into, keys by the movie's key codes (those of
+// the scripts' Key object: 8 backspace, 9 tab, 13 enter, 37 to 40 the arrows,
+// 65 to 90 the letters, ...).
+#include <cstdint>
+
+namespace swf {
+
+enum class MouseButton : uint8_t { Left, Right, Middle };
+
+struct InputEvent {
+    enum class Kind : uint8_t { MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, Text };
+    Kind kind = Kind::MouseMove;
+    double x = 0, y = 0;  // stage twips, for mouse events
+    MouseButton button = MouseButton::Left;
+    int wheelDelta = 0;        // MouseWheel: lines, positive away from the user
+    int keyCode = 0;           // KeyDown, KeyUp
+    char32_t character = 0;    // KeyDown, KeyUp (0 when the key types none), Text
+};
+
+}  // namespace swf
