@@ -4,6 +4,16 @@
 
 namespace swf {
 
+uint32_t ByteReader::encodedU32() {
+    uint32_t v = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+        uint8_t b = u8();
+        v |= uint32_t(b & 0x7f) << shift;
+        if (!(b & 0x80)) break;
+    }
+    return v;
+}
+
 float ByteReader::f32() {
     uint32_t bits = u32();
     float v;

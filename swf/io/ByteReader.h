@@ -43,6 +43,8 @@ public:
     int32_t s32() { return int32_t(u32()); }
     float fixed8() { return float(s16()) / 256.0f; }      // signed 8.8
     double fixed16() { return double(s32()) / 65536.0; }  // signed 16.16
+    // A variable-length unsigned value: 7 bits a byte, low bits first, at most 5 bytes.
+    uint32_t encodedU32();
     float f32();
     double f64();  // stored as two 32-bit halves, high half first (action data)
 

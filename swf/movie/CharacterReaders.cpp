@@ -7,7 +7,6 @@
 #include "../image/BitmapDecoding.h"
 #include "../io/ByteReader.h"
 #include "../io/Records.h"
-#include "Filters.h"
 #include "TimelineReader.h"
 
 namespace swf {
@@ -153,26 +152,22 @@ std::shared_ptr<FontCharacter> readFont(std::span<const uint8_t> body, int versi
         readGlyphs(table, starts, font->glyphs);
         return font;
     }
-    uint8_t flags = in.u8();
-    bool wideOffsets = flags & 0x08, wideCodes = flags & 0x04;
-    in.u8();  // language
-    auto name = in.bytes(in.u8());
-    font->name.assign(name.begin(), name.end());
-    size_t count = in.u16();
-    std::span<const uint8_t> table = in.rest();
-    ByteReader offsets(table);
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < count; ++i)
-        starts.push_back(wideOffsets ? offsets.u32() : offsets.u16());
-    size_t codeTable = wideOffsets ? offsets.u32() : offsets.u16();
-    readGlyphs(table, starts, font->glyphs);
-    if (codeTable < table.size()) {
-        ByteReader codes(table.subspan(codeTable));
-        try {
-            for (size_t i = 0; i < count; ++i)
-                font->codes.push_back(wideCodes || version == 3 ? codes.u16() : codes.u8());
-        } catch (const Error&) {
+    DefineFont2Tag tag = readDefineFont2(body, version);
+    font->name = std::move(tag.name);
+    font->flags = tag.flags;
+    font->language = tag.language;
+    font->codes = std::move(tag.codes);
+    font->layout = std::move(tag.layout);
+    for (std::span<const uint8_t> shape : tag.glyphShapes) {
+        Glyph glyph;
+        if (!shape.empty()) {
+            ByteReader g(shape);
+            try {
+                glyph.edges = glyphEdges(g);
+            } catch (const Error&) {
+            }
         }
+        font->glyphs.push_back(std::move(glyph));
     }
     if (version == 3) font->emSize = 20480;
     return font;
@@ -214,31 +209,14 @@ std::shared_ptr<TextCharacter> readText(std::span<const uint8_t> body, int versi
 }
 
 std::shared_ptr<ButtonCharacter> readButton(std::span<const uint8_t> body, int version) {
-    ByteReader in(body);
+    DefineButtonTag tag = readDefineButton(body, version);
     auto button = std::make_shared<ButtonCharacter>();
-    button->id = in.u16();
-    if (version >= 2) {
-        in.u8();   // track as menu
-        in.u16();  // offset to the actions
-    }
-    while (!in.atEnd()) {
-        uint8_t flags = in.u8();
-        if (flags == 0) break;
-        ButtonPart part;
-        part.up = flags & 0x01;
-        part.over = flags & 0x02;
-        part.down = flags & 0x04;
-        part.hitTest = flags & 0x08;
-        part.character = in.u16();
-        part.depth = in.u16();
-        part.matrix = readMatrix(in);
-        if (version >= 2) {
-            part.cxform = readColorTransform(in, true);
-            if (flags & 0x10) skipFilterList(in);
-            if (flags & 0x20) in.u8();  // blend mode
-        }
-        button->parts.push_back(part);
-    }
+    button->id = tag.id;
+    button->version = version;
+    button->trackAsMenu = tag.trackAsMenu;
+    button->actions = tag.actions;
+    button->condActions = std::move(tag.condActions);
+    button->parts = std::move(tag.parts);
     return button;
 }
 
@@ -293,17 +271,53 @@ std::shared_ptr<BitmapCharacter> readBitmap(uint16_t code, std::span<const uint8
     return bitmap;
 }
 
-std::shared_ptr<SpriteCharacter> readSprite(std::span<const uint8_t> body) {
+std::shared_ptr<SpriteCharacter> readSprite(std::span<const uint8_t> body, int swfVersion) {
     ByteReader in(body);
     auto sprite = std::make_shared<SpriteCharacter>();
     sprite->id = in.u16();
     sprite->timeline.declaredFrames = std::min<int>(in.u16(), kMaxFrames);
     TagReader tagsIn(in.rest());
-    TimelineReader timeline(sprite->timeline);
+    TimelineReader timeline(sprite->timeline, swfVersion);
     Tag tag;
     while (tagsIn.next(tag)) timeline.read(tag);  // definitions inside sprites are not allowed
     timeline.finish();
     return sprite;
+}
+
+std::shared_ptr<EditTextCharacter> readEditTextCharacter(std::span<const uint8_t> body) {
+    auto c = std::make_shared<EditTextCharacter>();
+    c->field = readEditText(body);
+    c->id = c->field.id;
+    return c;
+}
+
+std::shared_ptr<SoundCharacter> readSoundCharacter(std::span<const uint8_t> body) {
+    auto c = std::make_shared<SoundCharacter>();
+    c->sound = readDefineSound(body);
+    c->id = c->sound.id;
+    return c;
+}
+
+std::shared_ptr<VideoCharacter> readVideoCharacter(std::span<const uint8_t> body) {
+    auto c = std::make_shared<VideoCharacter>();
+    c->stream = readDefineVideoStream(body);
+    c->id = c->stream.id;
+    return c;
+}
+
+std::shared_ptr<BinaryDataCharacter> readBinaryDataCharacter(std::span<const uint8_t> body) {
+    DefineBinaryDataTag tag = readDefineBinaryData(body);
+    auto c = std::make_shared<BinaryDataCharacter>();
+    c->id = tag.id;
+    c->data = tag.data;
+    return c;
+}
+
+std::shared_ptr<CffFontCharacter> readCffFontCharacter(std::span<const uint8_t> body) {
+    auto c = std::make_shared<CffFontCharacter>();
+    c->font = readDefineFont4(body);
+    c->id = c->font.id;
+    return c;
 }
 
 }  // namespace swf

@@ -41,7 +41,14 @@ struct BitmapBudget {
 std::shared_ptr<BitmapCharacter> readBitmap(uint16_t code, std::span<const uint8_t> body,
                                             std::span<const uint8_t> jpegTables,
                                             const ImageDecoder* decoder, BitmapBudget& budget);
-std::shared_ptr<SpriteCharacter> readSprite(std::span<const uint8_t> body);
+// `swfVersion` decides how the sprite's clip actions are read.
+std::shared_ptr<SpriteCharacter> readSprite(std::span<const uint8_t> body, int swfVersion);
+// Characters kept as read: text fields, sounds, video streams, binary data, CFF fonts.
+std::shared_ptr<EditTextCharacter> readEditTextCharacter(std::span<const uint8_t> body);
+std::shared_ptr<SoundCharacter> readSoundCharacter(std::span<const uint8_t> body);
+std::shared_ptr<VideoCharacter> readVideoCharacter(std::span<const uint8_t> body);
+std::shared_ptr<BinaryDataCharacter> readBinaryDataCharacter(std::span<const uint8_t> body);
+std::shared_ptr<CffFontCharacter> readCffFontCharacter(std::span<const uint8_t> body);
 
 // loadMovie with a bitmap budget of the caller's (tests use small ones).
 std::shared_ptr<const Movie> loadMovie(std::span<const uint8_t> bytes,

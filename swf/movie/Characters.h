@@ -1,13 +1,21 @@
 #pragma once
-// The characters of a movie's dictionary, ready to draw: shapes with their
-// edge lists, morphs, bitmaps, fonts, static text, buttons and sprites.
+// The characters of a movie's dictionary: shapes with their edge lists,
+// morphs, bitmaps, fonts, static text, buttons and sprites ready to draw;
+// text fields, sounds, video streams, binary data and CFF fonts as read.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "../Color.h"
 #include "../Geometry.h"
+#include "../format/Buttons.h"
+#include "../format/MovieTags.h"
+#include "../format/Sound.h"
+#include "../format/TextAndFonts.h"
+#include "../format/Video.h"
 #include "../image/Image.h"
 #include "ShapeRecords.h"
 #include "Styles.h"
@@ -15,7 +23,20 @@
 
 namespace swf {
 
-enum class CharacterKind : uint8_t { Shape, Morph, Bitmap, Font, Text, Button, Sprite };
+enum class CharacterKind : uint8_t {
+    Shape,
+    Morph,
+    Bitmap,
+    Font,
+    Text,
+    Button,
+    Sprite,
+    EditText,
+    Sound,
+    Video,
+    BinaryData,
+    CffFont,  // DefineFont4
+};
 
 struct Character {
     explicit Character(CharacterKind k) : kind(k) {}
@@ -58,6 +79,14 @@ struct FontCharacter : Character {
     std::vector<uint16_t> codes;  // character code of each glyph, when known
     float emSize = 1024;          // font units per em square (DefineFont3: 20480)
     std::string name;
+    // DefineFont2 and 3:
+    FontFlags flags;
+    uint8_t language = 0;
+    std::optional<FontLayout> layout;
+    // From the tags that describe a font defined earlier:
+    std::optional<FontInfoTag> info;  // DefineFontInfo 1 or 2
+    std::optional<FontAlignZonesTag> alignZones;
+    std::optional<FontNameTag> fontName;
 };
 
 struct TextRun {
@@ -79,17 +108,41 @@ struct TextCharacter : Character {
     std::vector<TextRun> runs;
 };
 
-struct ButtonPart {
-    bool up = false, over = false, down = false, hitTest = false;
-    uint16_t character = 0;
-    uint16_t depth = 0;
-    Transform matrix;
-    ColorTransform cxform;
-};
+using ButtonPart = ButtonPartRecord;
 
 struct ButtonCharacter : Character {
     ButtonCharacter() : Character(CharacterKind::Button) {}
+    int version = 1;                // DefineButton or DefineButton2
     std::vector<ButtonPart> parts;  // in file order
+    bool trackAsMenu = false;
+    std::span<const uint8_t> actions;           // DefineButton's one action block
+    std::vector<ButtonCondAction> condActions;  // DefineButton2
+    std::optional<ButtonSoundTag> sounds;       // DefineButtonSound
+};
+
+struct EditTextCharacter : Character {
+    EditTextCharacter() : Character(CharacterKind::EditText) {}
+    EditTextTag field;
+};
+
+struct SoundCharacter : Character {
+    SoundCharacter() : Character(CharacterKind::Sound) {}
+    DefineSoundTag sound;
+};
+
+struct VideoCharacter : Character {
+    VideoCharacter() : Character(CharacterKind::Video) {}
+    DefineVideoStreamTag stream;
+};
+
+struct BinaryDataCharacter : Character {
+    BinaryDataCharacter() : Character(CharacterKind::BinaryData) {}
+    std::span<const uint8_t> data;
+};
+
+struct CffFontCharacter : Character {
+    CffFontCharacter() : Character(CharacterKind::CffFont) {}
+    DefineFont4Tag font;
 };
 
 struct SpriteCharacter : Character {

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "../MovieFile.h"
-#include "MovieInfo.h"
 #include "../image/ImageDecoder.h"
 #include "Characters.h"
+#include "MovieInfo.h"
+#include "MovieTables.h"
 #include "Timeline.h"
 
 namespace swf {
@@ -17,6 +18,7 @@ public:
     MovieInfo info;
     MovieFile file;  // the inflated bytes; action spans point into them
     Timeline root;
+    MovieTables tables;
 
     const Character* character(uint16_t id) const {
         return id < dictionary.size() ? dictionary[id].get() : nullptr;

@@ -4,6 +4,9 @@
 #include <new>
 
 #include "../Error.h"
+#include "../format/Buttons.h"
+#include "../format/MovieTags.h"
+#include "../format/TextAndFonts.h"
 #include "../io/ByteReader.h"
 #include "../io/Records.h"
 #include "CharacterReaders.h"
@@ -21,16 +24,96 @@ void define(Movie& movie, std::shared_ptr<Character> c) {
     if (!movie.dictionary[c->id]) movie.dictionary[c->id] = std::move(c);
 }
 
+// A character defined earlier, for the tags that add to it; null when the id
+// holds no character of that kind. Loading owns the movie, so it may still
+// change what it has defined.
+template <class T>
+T* definedEarlier(Movie& movie, uint16_t id, CharacterKind kind) {
+    if (id >= movie.dictionary.size() || !movie.dictionary[id] ||
+        movie.dictionary[id]->kind != kind)
+        return nullptr;
+    return static_cast<T*>(const_cast<Character*>(movie.dictionary[id].get()));
+}
+
 // DefineButtonCxform gives the colour transform of every part of a DefineButton.
 void applyButtonCxform(Movie& movie, std::span<const uint8_t> body) {
-    ByteReader in(body);
-    uint16_t id = in.u16();
-    ColorTransform cx = readColorTransform(in, false);
-    if (id >= movie.dictionary.size() || !movie.dictionary[id] ||
-        movie.dictionary[id]->kind != CharacterKind::Button)
-        return;
-    auto button = std::const_pointer_cast<Character>(movie.dictionary[id]);
-    for (ButtonPart& part : static_cast<ButtonCharacter&>(*button).parts) part.cxform = cx;
+    ButtonCxformTag tag = readButtonCxform(body);
+    auto* button = definedEarlier<ButtonCharacter>(movie, tag.buttonId, CharacterKind::Button);
+    if (!button) return;
+    for (ButtonPart& part : button->parts) part.cxform = tag.cxform;
+}
+
+void applyButtonSound(Movie& movie, std::span<const uint8_t> body) {
+    ButtonSoundTag tag = readButtonSound(body);
+    auto* button = definedEarlier<ButtonCharacter>(movie, tag.buttonId, CharacterKind::Button);
+    if (button && !button->sounds) button->sounds = std::move(tag);
+}
+
+void applyFontInfo(Movie& movie, std::span<const uint8_t> body, int version) {
+    FontInfoTag tag = readFontInfo(body, version);
+    auto* font = definedEarlier<FontCharacter>(movie, tag.fontId, CharacterKind::Font);
+    if (font && !font->info) font->info = std::move(tag);
+}
+
+void applyFontAlignZones(Movie& movie, std::span<const uint8_t> body) {
+    FontAlignZonesTag tag = readFontAlignZones(body);
+    auto* font = definedEarlier<FontCharacter>(movie, tag.fontId, CharacterKind::Font);
+    if (font && !font->alignZones) font->alignZones = std::move(tag);
+}
+
+void applyFontName(Movie& movie, std::span<const uint8_t> body) {
+    FontNameTag tag = readFontName(body);
+    auto* font = definedEarlier<FontCharacter>(movie, tag.fontId, CharacterKind::Font);
+    if (font && !font->fontName) font->fontName = std::move(tag);
+}
+
+// The movie-wide tags; false for other tags.
+bool readMovieTag(MovieTables& t, const Tag& tag) {
+    switch (tag.code) {
+        case tags::ExportAssets:
+            for (AssetName& a : readExportAssets(tag.body))
+                t.exports.emplace(std::move(a.name), a.id);
+            return true;
+        case tags::ImportAssets:
+        case tags::ImportAssets2:
+            t.imports.push_back(
+                readImportAssets(tag.body, tag.code == tags::ImportAssets2 ? 2 : 1));
+            return true;
+        case tags::DefineScalingGrid: {
+            ScalingGridTag grid = readScalingGrid(tag.body);
+            t.scalingGrids.emplace(grid.characterId, grid.splitter);
+            return true;
+        }
+        case tags::CsmTextSettings: {
+            CsmTextSettingsTag settings = readCsmTextSettings(tag.body);
+            t.textSettings.emplace(settings.textId, settings);
+            return true;
+        }
+        case tags::ScriptLimits:
+            t.scriptLimits = readScriptLimits(tag.body);
+            return true;
+        case tags::FileAttributes:
+            if (!t.fileAttributes) t.fileAttributes = readFileAttributes(tag.body);
+            return true;
+        case tags::Metadata:
+            if (!t.metadata) t.metadata = readMetadata(tag.body);
+            return true;
+        case tags::Protect:
+            if (!t.protect) t.protect = readProtect(tag.body);
+            return true;
+        case tags::EnableDebugger:
+        case tags::EnableDebugger2:
+            if (!t.debugger) {
+                t.debuggerVersion = tag.code == tags::EnableDebugger2 ? 2 : 1;
+                t.debugger = readEnableDebugger(tag.body, t.debuggerVersion);
+            }
+            return true;
+        case tags::DefineSceneAndFrameLabelData:
+            if (!t.scenes) t.scenes = readSceneAndFrameLabels(tag.body);
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -63,12 +146,13 @@ std::shared_ptr<const Movie> loadMovie(std::span<const uint8_t> bytes,
     bool haveBackground = false;
 
     movie->root.declaredFrames = std::min(h.frameCount, kMaxFrames);
-    TimelineReader timeline(movie->root);
+    TimelineReader timeline(movie->root, h.version);
     TagReader tagsIn(movie->file.tags());
     Tag tag;
     while (tagsIn.next(tag)) {
         if (timeline.read(tag)) continue;
         try {
+            if (readMovieTag(m.tables, tag)) continue;
             switch (tag.code) {
                 case tags::SetBackgroundColor:
                     if (!haveBackground) {
@@ -122,8 +206,38 @@ std::shared_ptr<const Movie> loadMovie(std::span<const uint8_t> bytes,
                 case tags::DefineButtonCxform:
                     applyButtonCxform(m, tag.body);
                     break;
+                case tags::DefineButtonSound:
+                    applyButtonSound(m, tag.body);
+                    break;
                 case tags::DefineSprite:
-                    define(m, readSprite(tag.body));
+                    define(m, readSprite(tag.body, h.version));
+                    break;
+                case tags::DefineEditText:
+                    define(m, readEditTextCharacter(tag.body));
+                    break;
+                case tags::DefineFontInfo:
+                    applyFontInfo(m, tag.body, 1);
+                    break;
+                case tags::DefineFontInfo2:
+                    applyFontInfo(m, tag.body, 2);
+                    break;
+                case tags::DefineFontAlignZones:
+                    applyFontAlignZones(m, tag.body);
+                    break;
+                case tags::DefineFontName:
+                    applyFontName(m, tag.body);
+                    break;
+                case tags::DefineFont4:
+                    define(m, readCffFontCharacter(tag.body));
+                    break;
+                case tags::DefineSound:
+                    define(m, readSoundCharacter(tag.body));
+                    break;
+                case tags::DefineVideoStream:
+                    define(m, readVideoCharacter(tag.body));
+                    break;
+                case tags::DefineBinaryData:
+                    define(m, readBinaryDataCharacter(tag.body));
                     break;
                 case tags::DefineBits:
                 case tags::DefineBitsJpeg2:
@@ -135,7 +249,7 @@ std::shared_ptr<const Movie> loadMovie(std::span<const uint8_t> bytes,
                            readBitmap(tag.code, tag.body, jpegTables, decoder.get(), bitmapBudget));
                     break;
                 default:
-                    break;  // unknown or not (yet) played: skipped by its length
+                    break;  // unknown, or of ActionScript 3: skipped by its length
             }
         } catch (const Error&) {
             // A broken definition is left out.

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "../Geometry.h"
+#include "../Outline.h"
 #include "../io/ByteReader.h"
-#include "../raster/Rasterizer.h"
 #include "Styles.h"
 
 namespace swf {

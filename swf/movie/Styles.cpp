@@ -20,10 +20,8 @@ size_t readCount(ByteReader& in, bool extended) {
 bool isGradient(uint8_t type) { return type == 0x10 || type == 0x12 || type == 0x13; }
 bool isBitmap(uint8_t type) { return type >= 0x40 && type <= 0x43; }
 
-Paint::Kind gradientKind(uint8_t type) {
-    return type == 0x10   ? Paint::Kind::Linear
-           : type == 0x12 ? Paint::Kind::Radial
-                          : Paint::Kind::Focal;
+FillKind gradientKind(uint8_t type) {
+    return type == 0x10 ? FillKind::Linear : type == 0x12 ? FillKind::Radial : FillKind::Focal;
 }
 
 // The flags byte in front of gradient records: spread, interpolation, count.
@@ -39,7 +37,7 @@ void readGradientFlags(ByteReader& in, Gradient& g, size_t& count) {
 }
 
 void setBitmap(FillStyle& f, uint8_t type, ByteReader& in, const BitmapLookup& bitmaps) {
-    f.kind = Paint::Kind::Bitmap;
+    f.kind = FillKind::Bitmap;
     f.bitmapId = in.u16();
     f.repeat = type == 0x40 || type == 0x42;
     f.smooth = type == 0x40 || type == 0x41;
@@ -111,7 +109,7 @@ std::vector<LineStyle> readLineStyles(ByteReader& in, int version, const BitmapL
         if (version >= 4) {
             if (readLineFlags(in, l)) {
                 l.fill = readFill(in, version, bitmaps);
-                if (l.fill->kind == Paint::Kind::Solid) l.color = l.fill->color;
+                if (l.fill->kind == FillKind::Solid) l.color = l.fill->color;
             } else {
                 l.color = readRgba(in);
             }
@@ -212,7 +210,7 @@ std::vector<MorphLineStyle> readMorphLineStyles(ByteReader& in, int morphVersion
             MorphFillStyle f = readMorphFill(in, bitmaps);
             m.start.color = f.start.color;
             m.end.color = f.end.color;
-            if (f.start.kind != Paint::Kind::Solid) {
+            if (f.start.kind != FillKind::Solid) {
                 m.start.fill = f.start;
                 m.end.fill = f.end;
             }

@@ -9,14 +9,15 @@
 
 #include "../Color.h"
 #include "../Geometry.h"
+#include "../Gradient.h"
+#include "../Outline.h"
+#include "../image/Image.h"
 #include "../io/ByteReader.h"
-#include "../raster/Paint.h"
-#include "../raster/Rasterizer.h"
 
 namespace swf {
 
 struct FillStyle {
-    Paint::Kind kind = Paint::Kind::Solid;
+    FillKind kind = FillKind::Solid;
     Rgba color;
     // Gradient square or bitmap pixels to shape space (twips).
     Transform matrix;

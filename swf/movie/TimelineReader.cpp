@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "../io/ByteReader.h"
-#include "../io/Records.h"
-#include "Filters.h"
-
 namespace swf {
 
 namespace {
@@ -16,37 +12,17 @@ std::string lower(std::string s) {
     return s;
 }
 
-PlaceCommand readPlaceObject(ByteReader& in) {
+PlaceCommand placeCommand(PlaceObjectTag&& t) {
     PlaceCommand p;
-    p.character = in.u16();
-    p.depth = in.u16();
-    p.matrix = readMatrix(in);
-    if (!in.atEnd()) p.cxform = readColorTransform(in, false);
+    static_cast<PlaceObjectTag&>(p) = std::move(t);
     return p;
 }
 
-PlaceCommand readPlaceObject23(ByteReader& in, bool three) {
-    PlaceCommand p;
-    uint8_t flags = in.u8();
-    uint8_t flags3 = three ? in.u8() : 0;
-    p.depth = in.u16();
-    p.move = flags & 0x01;
-    // Class names (and images) of PlaceObject3 matter to later scripts only.
-    if (three && ((flags3 & 0x08) || ((flags3 & 0x10) && (flags & 0x02)))) in.string();
-    if (flags & 0x02) p.character = in.u16();
-    if (flags & 0x04) p.matrix = readMatrix(in);
-    if (flags & 0x08) p.cxform = readColorTransform(in, true);
-    if (flags & 0x10) p.ratio = in.u16();
-    if (flags & 0x20) p.name = in.string();
-    if (flags & 0x40) p.clipDepth = in.u16();
-    if (!three) return p;  // clip actions follow; they are not run
-    // Filters, blend mode and bitmap caching are not drawn yet; what follows them is.
-    if (flags3 & 0x01) skipFilterList(in);
-    if (flags3 & 0x02) in.u8();  // blend mode
-    if (flags3 & 0x04) in.u8();  // cache as bitmap
-    if (flags3 & 0x20) p.visible = in.u8() != 0;
-    if (flags3 & 0x40) p.opaqueBackground = readRgba(in);
-    return p;
+PlaceCommand removeCommand(const RemoveObjectTag& t) {
+    PlaceCommand r;
+    r.kind = PlaceCommand::Kind::Remove;
+    r.depth = t.depth;
+    return r;
 }
 
 }  // namespace
@@ -63,7 +39,6 @@ Frame& TimelineReader::current() {
 }
 
 bool TimelineReader::read(const Tag& tag) {
-    ByteReader in(tag.body);
     try {
         switch (tag.code) {
             case tags::ShowFrame:
@@ -73,36 +48,60 @@ bool TimelineReader::read(const Tag& tag) {
                 pendingUsed_ = false;
                 return true;
             case tags::PlaceObject:
-                current().commands.push_back(readPlaceObject(in));
+                current().commands.push_back(
+                    placeCommand(readPlaceObject(tag.body, 1, swfVersion_)));
                 return true;
             case tags::PlaceObject2:
+                current().commands.push_back(
+                    placeCommand(readPlaceObject(tag.body, 2, swfVersion_)));
+                return true;
             case tags::PlaceObject3:
-                current().commands.push_back(readPlaceObject23(in, tag.code == tags::PlaceObject3));
+                current().commands.push_back(
+                    placeCommand(readPlaceObject(tag.body, 3, swfVersion_)));
                 return true;
-            case tags::RemoveObject: {
-                PlaceCommand r;
-                r.kind = PlaceCommand::Kind::Remove;
-                in.u16();
-                r.depth = in.u16();
-                current().commands.push_back(r);
+            case tags::RemoveObject:
+                current().commands.push_back(removeCommand(readRemoveObject(tag.body, 1)));
                 return true;
-            }
-            case tags::RemoveObject2: {
-                PlaceCommand r;
-                r.kind = PlaceCommand::Kind::Remove;
-                r.depth = in.u16();
-                current().commands.push_back(r);
+            case tags::RemoveObject2:
+                current().commands.push_back(removeCommand(readRemoveObject(tag.body, 2)));
                 return true;
-            }
             case tags::DoAction:
-                current().actions.push_back(tag.body);
+                current().scripts.push_back({FrameScript::Kind::DoAction, 0, tag.body});
                 return true;
-            case tags::FrameLabel: {
-                std::string label = lower(in.string());
-                int frame = std::min(int(timeline_.frames.size()), kMaxFrames - 1);
-                timeline_.labels.emplace(label, frame);
+            case tags::DoInitAction: {
+                DoInitActionTag init = readDoInitAction(tag.body);
+                current().scripts.push_back(
+                    {FrameScript::Kind::DoInitAction, init.spriteId, init.actions});
                 return true;
             }
+            case tags::FrameLabel: {
+                FrameLabelTag label = readFrameLabel(tag.body);
+                int frame = std::min(int(timeline_.frames.size()), kMaxFrames - 1);
+                timeline_.labels.emplace(lower(label.name), frame);
+                timeline_.frameLabels.push_back({label.name, frame, label.namedAnchor});
+                return true;
+            }
+            case tags::StartSound:
+                current().sounds.push_back(readStartSound(tag.body));
+                return true;
+            case tags::StartSound2:
+                current().sounds.push_back(readStartSound2(tag.body));
+                return true;
+            case tags::SoundStreamHead:
+            case tags::SoundStreamHead2:
+                if (!timeline_.soundStream)
+                    timeline_.soundStream =
+                        readSoundStreamHead(tag.body, tag.code == tags::SoundStreamHead2 ? 2 : 1);
+                return true;
+            case tags::SoundStreamBlock:
+                current().streamBlocks.push_back(tag.body);
+                return true;
+            case tags::VideoFrame:
+                current().videoFrames.push_back(readVideoFrame(tag.body));
+                return true;
+            case tags::SetTabIndex:
+                current().tabIndices.push_back(readSetTabIndex(tag.body));
+                return true;
             default:
                 return false;
         }

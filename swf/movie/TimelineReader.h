@@ -1,6 +1,7 @@
 #pragma once
 // Reads the control tags of a timeline (the movie's or a sprite's) into
-// frames: placements, removals, actions, labels, frame ends.
+// frames: placements, removals, actions, labels, sounds, video frames, tab
+// order, frame ends.
 #include <functional>
 
 #include "../MovieFile.h"
@@ -10,7 +11,9 @@ namespace swf {
 
 class TimelineReader {
 public:
-    explicit TimelineReader(Timeline& timeline) : timeline_(timeline) {}
+    // `swfVersion` decides how clip actions are read.
+    TimelineReader(Timeline& timeline, int swfVersion)
+        : timeline_(timeline), swfVersion_(swfVersion) {}
 
     // Handles `tag` when it is a control tag; returns false for other tags.
     // A broken control tag is dropped (and counts as handled).
@@ -22,6 +25,7 @@ private:
     Frame& current();
 
     Timeline& timeline_;
+    int swfVersion_;
     Frame pending_;
     bool pendingUsed_ = false;
 };

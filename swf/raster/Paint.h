@@ -7,35 +7,13 @@
 
 #include "../Color.h"
 #include "../Geometry.h"
+#include "../Gradient.h"
 #include "../image/Image.h"
 
 namespace swf {
 
-enum class SpreadMode : uint8_t { Pad, Reflect, Repeat };
-enum class InterpolationMode : uint8_t { Normal, Linear };  // sRGB or linear RGB
-
-struct GradientStop {
-    uint8_t ratio = 0;
-    Rgba color;
-};
-
-struct Gradient {
-    std::vector<GradientStop> stops;
-    SpreadMode spread = SpreadMode::Pad;
-    InterpolationMode interpolation = InterpolationMode::Normal;
-    float focalPoint = 0;  // -1..1, focal gradients only
-};
-
-// A gradient's colour table, prepared once per character: 256 straight-alpha
-// colours sampled over ratios 0..255.
-struct GradientRamp {
-    std::array<Rgba, 256> colors;
-    std::array<uint32_t, 256> premultiplied{};  // the same colours, ready to draw (set by build)
-    static std::shared_ptr<const GradientRamp> build(const Gradient& g);
-};
-
 struct Paint {
-    enum class Kind : uint8_t { Solid, Linear, Radial, Focal, Bitmap };
+    using Kind = FillKind;
     Kind kind = Kind::Solid;
 
     Rgba color;  // Solid

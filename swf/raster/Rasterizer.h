@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../Geometry.h"
+#include "../Outline.h"
 #include "BandCoverage.h"
 #include "CellBuffer.h"
 #include "FillRule.h"
@@ -17,32 +18,14 @@
 
 namespace swf {
 
-// One edge in device pixels: a straight line (ctrl ignored) or a quadratic
-// curve. `fill0` and `fill1` are 1-based indices into the paint list of the
-// draw call, 0 meaning no fill on that side; they follow the movie's
-// FillStyle0 / FillStyle1 meaning exactly.
-struct Edge {
-    Point from, ctrl, to;
-    bool curve = false;
-    uint16_t fill0 = 0, fill1 = 0;
-};
-
-enum class LineCap : uint8_t { Round, None, Square };
-enum class LineJoin : uint8_t { Round, Bevel, Miter };
-
+// Edge, LineCap, LineJoin, StrokeSegment and Polyline (../Outline.h) are in
+// device pixels here.
 struct StrokeStyle {
     float width = 1;  // device pixels; hairlines are passed as 1
     LineCap startCap = LineCap::Round, endCap = LineCap::Round;
     LineJoin join = LineJoin::Round;
     float miterLimit = 3;
 };
-
-// A connected run of segments to be stroked, in device pixels.
-struct StrokeSegment {
-    Point from, ctrl, to;
-    bool curve = false;
-};
-using Polyline = std::vector<StrokeSegment>;
 
 class Rasterizer {
 public:

@@ -18,7 +18,7 @@
 
 #include "swf/Color.h"
 #include "swf/Geometry.h"
-#include "swf/raster/Paint.h"
+#include "swf/Gradient.h"
 
 namespace testing_support {
 
