@@ -14,9 +14,9 @@ struct InputEvent {
     Kind kind = Kind::MouseMove;
     double x = 0, y = 0;  // stage twips, for mouse events
     MouseButton button = MouseButton::Left;
-    int wheelDelta = 0;        // MouseWheel: lines, positive away from the user
-    int keyCode = 0;           // KeyDown, KeyUp
-    char32_t character = 0;    // KeyDown, KeyUp (0 when the key types none), Text
+    int wheelDelta = 0;      // MouseWheel: lines, positive away from the user
+    int keyCode = 0;         // KeyDown, KeyUp
+    char32_t character = 0;  // KeyDown, KeyUp (0 when the key types none), Text
 };
 
 }  // namespace swf

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../MovieFile.h"
+#include "../display/Stage.h"
 #include "../io/ByteReader.h"
-#include "Stage.h"
 
 namespace swf {
 
@@ -76,14 +76,14 @@ std::string traceText(const Value& v) {
 
 class Runner {
 public:
-    Runner(Stage& stage, DisplayObject& clip, size_t& budget, int depth = 0)
+    Runner(Stage& stage, MovieClip& clip, size_t& budget, int depth = 0)
         : stage_(stage),
           self_(clip),
           target_(&clip),
           budget_(budget),
           depth_(depth),
-          selfAlive_(clip.alive),
-          targetAlive_(clip.alive) {}
+          selfHandle_(clip.handle()),
+          targetHandle_(clip.handle()) {}
 
     void run(std::span<const uint8_t> block) {
         ActionReader in(block);
@@ -96,15 +96,16 @@ public:
                 // A malformed action body is stepped over.
             }
             // A goto may have removed this clip (its actions end) or the target.
-            if (selfAlive_.expired() || !*selfAlive_.lock()) return;
-            if (targetAlive_.expired() || !*targetAlive_.lock()) setTarget(nullptr);
+            if (!selfHandle_) return;
+            if (!targetHandle_) setTarget(nullptr);
         }
     }
 
 private:
-    void setTarget(DisplayObject* clip) {
-        target_ = clip;
-        targetAlive_ = clip ? clip->alive : std::weak_ptr<bool>();
+    // Only movie clips can be targets; a path to anything else targets nothing.
+    void setTarget(DisplayObject* obj) {
+        target_ = obj ? obj->asClip() : nullptr;
+        targetHandle_ = target_ ? target_->handle() : DisplayHandle();
     }
 
     Value pop() {
@@ -117,16 +118,14 @@ private:
         if (stack_.size() < kMaxStack) stack_.push_back(std::move(v));
     }
 
-    void gotoAndSet(DisplayObject* clip, int frame, bool play) {
-        if (!clip || !clip->timeline) return;
+    void gotoAndSet(MovieClip* clip, int frame, bool play) {
+        if (!clip) return;
         stage_.gotoFrame(*clip, frame);
         clip->playing = play;
     }
 
     // Whether a frame counts as loaded: every frame of a movie is, once read.
-    bool loaded(int frame) const {
-        return target_ && target_->timeline && frame < target_->timeline->frameCount();
-    }
+    bool loaded(int frame) const { return target_ && frame < target_->timeline->frameCount(); }
 
     void skipActions(ActionReader& in, int count) {
         ActionRecord skipped;
@@ -136,21 +135,22 @@ private:
 
     // The clip and 0-based frame a pushed value names: a number (1-based) or
     // a string "label", "3", "path:label" or "path:3".
-    std::optional<std::pair<DisplayObject*, int>> resolveFrame(const Value& v, int bias) {
-        if (!target_ || !target_->timeline) return std::nullopt;
+    std::optional<std::pair<MovieClip*, int>> resolveFrame(const Value& v, int bias) {
+        if (!target_) return std::nullopt;
         if (auto d = std::get_if<double>(&v)) {
             if (!std::isfinite(*d)) return std::nullopt;
             return std::pair{target_, int(std::clamp(*d, -1e6, 1e6)) - 1 + bias};
         }
         auto s = std::get_if<std::string>(&v);
         if (!s) return std::nullopt;
-        DisplayObject* clip = target_;
+        MovieClip* clip = target_;
         std::string frame = *s;
         if (size_t colon = s->rfind(':'); colon != std::string::npos) {
-            clip = stage_.resolvePath(*target_, s->substr(0, colon));
+            DisplayObject* named = stage_.resolvePath(*target_, s->substr(0, colon));
+            clip = named ? named->asClip() : nullptr;
             frame = s->substr(colon + 1);
         }
-        if (!clip || !clip->timeline) return std::nullopt;
+        if (!clip) return std::nullopt;
         char* end = nullptr;
         long n = std::strtol(frame.c_str(), &end, 10);
         if (!frame.empty() && end && *end == 0)
@@ -165,10 +165,11 @@ private:
         if (!where || depth_ >= kMaxCallDepth) return;
         auto [clip, frame] = *where;
         if (frame < 0 || frame >= clip->timeline->frameCount()) return;
-        for (std::span<const uint8_t> actions : clip->timeline->frame(frame).actions) {
+        for (const FrameScript& script : clip->timeline->frame(frame).scripts) {
+            if (script.kind != FrameScript::Kind::DoAction) continue;
             Runner nested(stage_, *clip, budget_, depth_ + 1);
-            nested.run(actions);
-            if (selfAlive_.expired() || !*selfAlive_.lock()) return;
+            nested.run(script.actions);
+            if (!selfHandle_) return;
         }
     }
 
@@ -311,18 +312,18 @@ private:
     }
 
     Stage& stage_;
-    DisplayObject& self_;
-    DisplayObject* target_;
+    MovieClip& self_;
+    MovieClip* target_;
     size_t& budget_;
     int depth_;  // frames called from frames
-    std::weak_ptr<bool> selfAlive_, targetAlive_;
+    DisplayHandle selfHandle_, targetHandle_;
     std::vector<Value> stack_;
     std::vector<std::string> constants_;
 };
 
 }  // namespace
 
-void runActionBlock(Stage& stage, DisplayObject& clip, std::span<const uint8_t> actions,
+void runActionBlock(Stage& stage, MovieClip& clip, std::span<const uint8_t> actions,
                     size_t& budget) {
     Runner(stage, clip, budget).run(actions);
 }

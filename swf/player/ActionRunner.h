@@ -11,11 +11,11 @@
 namespace swf {
 
 class Stage;
-struct DisplayObject;
+class MovieClip;
 
 // Runs `actions` with `clip` as the current timeline. `budget` counts the
 // actions run in this tick; the block stops when it reaches the limit.
-void runActionBlock(Stage& stage, DisplayObject& clip, std::span<const uint8_t> actions,
+void runActionBlock(Stage& stage, MovieClip& clip, std::span<const uint8_t> actions,
                     size_t& budget);
 
 }  // namespace swf

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "../display/Stage.h"
 #include "../movie/Movie.h"
-#include "Renderer.h"
-#include "Stage.h"
+#include "../render/Renderer.h"
 
 namespace swf {
 
@@ -85,8 +85,8 @@ void queueInput(std::vector<InputEvent>& queue, const InputEvent& e) {
 }  // namespace
 
 void Player::mouseMove(double x, double y) {
-    queueInput(state_->input, mouseEvent(InputEvent::Kind::MouseMove, state_->toStage, x, y,
-                                         MouseButton::Left));
+    queueInput(state_->input,
+               mouseEvent(InputEvent::Kind::MouseMove, state_->toStage, x, y, MouseButton::Left));
 }
 void Player::mouseDown(double x, double y, MouseButton button) {
     queueInput(state_->input,

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace swf {
@@ -10,7 +11,7 @@ struct Surface {
     int height = 0;
     int stride = 0;
 
-    uint32_t* row(int y) const { return pixels + ptrdiff_t(y) * stride; }
+    uint32_t* row(int y) const { return pixels + std::ptrdiff_t(y) * stride; }
 };
 
 // An 8-bit coverage mask the size of a surface (0 = hidden, 255 = shown),

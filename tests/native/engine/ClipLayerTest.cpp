@@ -103,4 +103,41 @@ TEST(ClipLayers, MaskFollowsItsPlacement) {
     EXPECT_EQ(f.at(60, 60), kWhite);
 }
 
+TEST(ClipLayers, DeepNestingHasNoFixedCap) {
+    // Forty clip layers, each range inside the one before and each mask a
+    // square one pixel smaller on every side: only the innermost shows red.
+    SwfWriter w = stage100();
+    defineShapes(w);
+    constexpr int kLayers = 40;
+    for (int i = 0; i < kLayers; ++i) {
+        uint16_t id = uint16_t(100 + i);
+        w.defineShape(id, square(20 * i, 20 * i, 2000 - 40 * i, kBlack), 3);
+        w.placeObject2({.depth = uint16_t(1 + i),
+                        .character = id,
+                        .clipDepth = uint16_t(2 * kLayers + 1 - i)});
+    }
+    w.placeObject2({.depth = uint16_t(kLayers + 1), .character = 2});
+    w.showFrame();
+    Frame f = drawFirstFrame(w);
+    EXPECT_EQ(f.at(50, 50), kRed);
+    EXPECT_EQ(f.at(kLayers, 50), kRed) << "the innermost mask starts here";
+    EXPECT_EQ(f.at(kLayers - 2, 50), kWhite) << "outside the innermost mask";
+    EXPECT_EQ(f.at(5, 5), kWhite);
+}
+
+TEST(ClipLayers, AMaskThatCoversNothingHidesItsRange) {
+    SwfWriter w = stage100();
+    defineShapes(w);
+    w.placeObject2({.depth = 1,
+                    .character = 1,
+                    .matrix = swf::Transform::translate(5000, 5000),  // off the stage
+                    .clipDepth = 2});
+    w.placeObject2({.depth = 2, .character = 2});
+    w.placeObject2({.depth = 3, .character = 4});
+    w.showFrame();
+    Frame f = drawFirstFrame(w);
+    EXPECT_EQ(f.at(10, 10), kWhite);
+    EXPECT_EQ(f.at(50, 50), kGreen) << "the depth above the range draws";
+}
+
 }  // namespace

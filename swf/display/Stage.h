@@ -1,8 +1,9 @@
 #pragma once
-// The running state of a movie: the root timeline with its display lists,
-// the frame clock and the queue of frame actions. The renderer draws what
-// this holds; ActionRunner steers it.
+// The running state of a movie: the root clip with its display lists, the
+// frame clock's ticks, the queue of frame actions and the execution list.
+// The renderer draws what this holds; the action runner steers it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -27,54 +28,64 @@ public:
     Stage(std::shared_ptr<const Movie> movie, Host* host);
 
     const Movie& movie() const { return *movie_; }
-    DisplayObject& root() { return root_; }
-    const DisplayObject& root() const { return root_; }
+    MovieClip& root() { return root_; }
+    const MovieClip& root() const { return root_; }
 
     // One tick: every playing timeline advances one frame, then the queued
     // actions run.
     void tick();
     void setLoop(bool loop) { loop_ = loop; }
+    // The host's Play: a movie stopped on its last frame without looping
+    // starts over, rather than staying where it ended.
+    void playMain();
     // The input that reached the player since the last frame, for this frame's scripts.
     void setInput(std::span<const InputEvent> input) { input_.assign(input.begin(), input.end()); }
     // A line the movie traced, for the host.
     void trace(std::string_view line) {
         if (host_) host_->trace(line);
     }
-    // The host's Play: a movie stopped on its last frame without looping
-    // starts over, rather than staying where it ended.
-    void playMain();
 
     // Moves `clip`'s timeline to `frame` (0-based, clamped), applying the
     // display-list changes and queueing the target frame's actions.
-    void gotoFrame(DisplayObject& clip, int frame);
+    void gotoFrame(MovieClip& clip, int frame);
     // Runs queued actions until none are left (or the tick's budget is spent).
     void runActions();
 
-    // The clip a target path names ("/a/b", "a.b", "_parent", "_root", "..").
+    // Places a new instance of a character as a script does: at `depth` of
+    // `parent`, replacing what is there, left alone by timeline jumps.
+    // Returns null when the character cannot be placed.
+    DisplayObject* attach(Container& parent, uint16_t characterId, int depth, std::string name);
+
+    // The object a target path names ("/a/b", "a.b", "_parent", "_root", "..").
     DisplayObject* resolvePath(DisplayObject& from, const std::string& path);
 
+    // Every live movie clip, newest first: the order in which frame scripts
+    // and clip events run.
+    void forEachClipNewestFirst(const std::function<void(MovieClip&)>& visit);
+
 private:
-    void advance(DisplayObject& clip);
-    void enterFrame(DisplayObject& clip, int frame);
-    void apply(DisplayObject& clip, const PlaceCommand& cmd);
-    void rebuild(DisplayObject& clip, int frame);
-    std::unique_ptr<DisplayObject> instantiate(DisplayObject& parent, uint16_t characterId,
-                                               int depth);
+    void advance(Container& container);
+    void enterFrame(MovieClip& clip, int frame);
+    void apply(MovieClip& clip, const PlaceCommand& cmd, int frame);
+    void rebuild(MovieClip& clip, int frame);
+    std::unique_ptr<DisplayObject> instantiate(Container& parent, uint16_t characterId, int depth);
+    void place(Container& parent, std::unique_ptr<DisplayObject> obj);
+    void remove(Container& parent, ChildList::iterator it);
     void setProperties(DisplayObject& obj, const PlaceCommand& cmd);
-    void queueActions(DisplayObject& clip, int frame);
+    void queueActions(MovieClip& clip, int frame);
     void countRemoved(const DisplayObject& obj);
 
     struct QueuedActions {
-        DisplayObject* clip;
-        std::weak_ptr<bool> alive;
+        DisplayHandle clip;
         std::span<const uint8_t> actions;
     };
 
     std::shared_ptr<const Movie> movie_;
     Host* host_;
     std::vector<InputEvent> input_;
-    DisplayObject root_;
+    MovieClip root_;
     std::vector<QueuedActions> queue_;
+    std::vector<DisplayHandle> executionList_;  // oldest first; gone clips pruned each tick
     uint64_t tick_ = 0;
     size_t instances_ = 0;
     size_t actionsThisTick_ = 0;

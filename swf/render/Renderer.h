@@ -1,0 +1,113 @@
+#pragma once
+// Draws a stage's display lists into a surface: shapes, morphs, text,
+// bitmaps, buttons and clips, composing transforms and colour transforms.
+// Drawing goes to the top of a layer stack: the target, or an offscreen
+// layer that an object draws its content into and that is then composited
+// onto the layer below. Clip layers are coverage masks bounded to what the
+// mask covers. One renderer belongs to one player, so frames reuse its
+// scratch memory.
+#include <cstdint>
+#include <vector>
+
+#include "../Player.h"
+#include "../display/DisplayObject.h"
+#include "../raster/Composite.h"
+#include "../raster/Rasterizer.h"
+
+namespace swf {
+
+class Movie;
+
+// A rectangle of whole pixels, [x0, x1) x [y0, y1).
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    int width() const { return x1 - x0; }
+    int height() const { return y1 - y0; }
+    PixelRect intersect(const PixelRect& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+};
+
+// Mask memory the renderer may hold at once, beyond which deeper clip
+// layers draw unmasked (a hostile movie can nest thousands).
+inline constexpr size_t kMaxMaskBytes = size_t(256) << 20;
+
+class Renderer {
+public:
+    // `stage` maps the movie's twips to target pixels.
+    void render(const Movie& movie, MovieClip& root, const Surface& target, const Transform& stage,
+                Rgba background);
+
+    void setQuality(Quality quality) {
+        quality_ = quality;
+        raster_.setAntialiasing(quality != Quality::Low);
+    }
+    Quality quality() const { return quality_; }
+
+private:
+    // Where drawing goes: a layer's surface, and within it the rectangle
+    // drawing may touch, with the coverage of the clip layers over it.
+    struct Area {
+        Surface surface;
+        PixelRect rect;
+        const uint8_t* mask = nullptr;  // coverage of `rect`, row by row; null: none
+        int maskStride = 0;
+    };
+
+    void drawList(Container& parent, const Transform& m, const ColorTransform& cx);
+    void drawObject(DisplayObject& obj, const Transform& parentM, const ColorTransform& parentCx);
+    // The one place that knows what each kind of object draws. In mask
+    // mode (building_ set) it adds coverage instead of painting.
+    void drawContent(DisplayObject& obj, const Transform& m, const ColorTransform& cx);
+    // Draws obj's content into a layer of its own, composited with `op`.
+    void drawLayered(DisplayObject& obj, const Transform& m, const ColorTransform& cx,
+                     CompositeOp op);
+    // Starts a clip layer: the mask object's coverage over what it reaches.
+    // Returns false when no mask memory is left (the range draws unmasked).
+    bool pushMask(DisplayObject& mask, const Transform& m);
+    void popMask();
+
+    void drawGeometry(const ShapeGeometry& g, const Transform& m, const ColorTransform& cx);
+    // Strokes the paths order_[first..last) of one line style.
+    void drawStrokes(const ShapeLayer& layer, size_t first, size_t last, const LineStyle& ls,
+                     const Transform& m, const ColorTransform& cx);
+    void drawText(const TextCharacter& text, const Transform& m, const ColorTransform& cx);
+    void drawBitmap(const BitmapCharacter& bitmap, const Transform& m, const ColorTransform& cx);
+    // Fills the object's device bounds moved to the nearest whole pixel, and
+    // moves `m` with them.
+    void drawOpaqueBackground(const DisplayObject& obj, Transform& m, Rgba color,
+                              const ColorTransform& cx);
+    bool smoothBitmaps() const { return quality_ != Quality::Low; }
+    // Whether `bounds` (twips) under `m` lies wholly outside the area.
+    bool offscreen(const Rect& bounds, const Transform& m) const;
+    // The pixels `obj` may touch under `m`, within the area; the whole area
+    // when that cannot be told.
+    PixelRect reach(const DisplayObject& obj, const Transform& m) const;
+
+    // Fills edges_ with paints_ (or adds their coverage to the mask being built).
+    void fillEdges(FillRule rule);
+
+    void transformEdges(const std::vector<Edge>& in, const Transform& m);
+    void appendEdges(const std::vector<Edge>& in, const Transform& m, uint16_t fill);
+
+    const Movie* movie_ = nullptr;
+    Quality quality_ = Quality::High;
+    Area area_;
+    uint8_t* building_ = nullptr;  // the mask being drawn, over area_.rect
+    Rasterizer raster_;
+    std::vector<Edge> edges_, strokeEdges_;
+    std::vector<Paint> paints_;
+    std::vector<Polyline> polylines_;
+    std::vector<size_t> order_;
+
+    // Masks and layers are taken and given back in stack order.
+    std::vector<std::vector<uint8_t>> masks_;
+    size_t masksUsed_ = 0;
+    size_t maskBytes_ = 0;
+    std::vector<std::vector<uint32_t>> layers_;
+    size_t layersUsed_ = 0;
+    std::vector<Area> saved_;
+};
+
+}  // namespace swf
