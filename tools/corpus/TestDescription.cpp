@@ -48,6 +48,35 @@ std::vector<std::string> unmetNeeds(const TomlTable& options) {
     return needs;
 }
 
+Approximations readApproximations(const TomlTable& table) {
+    Approximations a;
+    if (const TomlValue* epsilon = table.find("epsilon")) {
+        if (const double* d = std::get_if<double>(&epsilon->value))
+            a.epsilon = *d;
+        else if (const int64_t* n = epsilon->asInt())
+            a.epsilon = double(*n);
+        else
+            throw TomlError("approximations.epsilon must be a number");
+        if (!(a.epsilon >= 0)) throw TomlError("approximations.epsilon must not be negative");
+    }
+    if (const TomlValue* bare = table.find("bare_numbers")) {
+        const bool* on = std::get_if<bool>(&bare->value);
+        if (!on) throw TomlError("approximations.bare_numbers must be true or false");
+        a.bareNumbers = *on;
+    }
+    if (const TomlValue* patterns = table.find("number_patterns")) {
+        const TomlArray* list = patterns->asArray();
+        if (!list) throw TomlError("approximations.number_patterns must be an array of strings");
+        for (const TomlValue& p : *list) {
+            const std::string* text = std::get_if<std::string>(&p.value);
+            if (!text)
+                throw TomlError("approximations.number_patterns must be an array of strings");
+            a.numberPatterns.push_back(*text);
+        }
+    }
+    return a;
+}
+
 }  // namespace
 
 TestDescription describeTest(std::string_view tomlText) {
@@ -77,6 +106,11 @@ TestDescription describeTest(std::string_view tomlText) {
                     if (const TomlValue* q = r->find("quality"))
                         if (auto* text = std::get_if<std::string>(&q->value)) test.quality = *text;
         }
+    }
+    if (const TomlValue* approximations = root.find("approximations")) {
+        const TomlTable* table = approximations->asTable();
+        if (!table) throw TomlError("approximations must be a table");
+        test.approximations = readApproximations(*table);
     }
     return test;
 }

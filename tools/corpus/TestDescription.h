@@ -1,11 +1,13 @@
 #pragma once
-// What a conformance test's test.toml asks for, as far as image tests go.
+// What a conformance test's test.toml asks for: its length, its pictures, the
+// player it needs and how closely its trace must match.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Toml.h"
+#include "TraceCompare.h"
 
 namespace corpus {
 
@@ -33,6 +35,8 @@ struct TestDescription {
     // with_renderer's quality: "low" pictures have no anti-aliasing and no
     // bitmap smoothing, "high" (the default) have both.
     std::string quality = "high";
+    // [approximations]: numbers in the trace that may differ a little.
+    std::optional<Approximations> approximations;
 };
 
 // Throws TomlError for text outside the subset or values of the wrong type.

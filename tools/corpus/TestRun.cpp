@@ -8,9 +8,9 @@
 #include "PictureCompare.h"
 #include "PixelBuffer.h"
 #include "TestDescription.h"
-#include "swf/Error.h"
 #include "native/NativeImageDecoder.h"
 #include "native/PngFile.h"
+#include "swf/Error.h"
 
 namespace corpus {
 namespace fs = std::filesystem;
@@ -65,7 +65,7 @@ ComparisonResult judge(const ImageComparison& c, const native::RgbaPicture& actu
         native::writePngFile(base + ".actual.png", actual);
         if (actual.width == expected.width && actual.height == expected.height)
             native::writePngFile(base + ".diff.png",
-                              differencePicture(actual, expected, firstFailed->tolerance));
+                                 differencePicture(actual, expected, firstFailed->tolerance));
     }
     return r;
 }
@@ -95,7 +95,8 @@ TestResult compareAll(const TestPlan& plan, std::shared_ptr<const swf::Movie> mo
     for (const ImageComparison* c : order) {
         native::RgbaPicture expected =
             native::readPngFile((plan.folder / (c->name + ".expected.png")).string());
-        for (int target = captureFrame(*c, test); frame < target; ++frame) player.advance(player.frameMicroseconds());
+        for (int target = captureFrame(*c, test); frame < target; ++frame)
+            player.advance(player.frameMicroseconds());
         tools::PixelBuffer buffer(expected.width, expected.height);
         player.render(buffer.surface());
         ComparisonResult r =
@@ -130,6 +131,7 @@ TestPlan planTest(const fs::path& folder, const std::string& name) {
     TestPlan plan;
     plan.folder = folder;
     plan.name = name;
+    plan.traceTest = fs::exists(folder / "output.txt");
     try {
         auto text = tools::readWholeFile((folder / "test.toml").string());
         plan.test = describeTest(std::string(text.begin(), text.end()));
@@ -138,17 +140,20 @@ TestPlan planTest(const fs::path& folder, const std::string& name) {
         // as an image test that cannot run.
         plan.imageTest = true;
         plan.skipReason = std::string("test.toml: ") + e.what();
+        plan.traceProblem = plan.skipReason;
         return plan;
     }
     plan.imageTest = !plan.test.images.empty();
-    if (!plan.imageTest) return plan;
+    if (!plan.imageTest && !plan.traceTest) return plan;
 
     try {
         plan.movie = tools::readWholeFile((folder / "test.swf").string());
     } catch (const std::exception& e) {
         plan.skipReason = e.what();
+        plan.traceProblem = e.what();
         return plan;
     }
+    if (!plan.imageTest) return plan;
     ScopeDecision scope = classifyMovie(plan.movie);
     if (scope.inScope && !plan.test.playerNeeds.empty()) {
         scope.inScope = false;

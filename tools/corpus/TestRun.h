@@ -1,6 +1,7 @@
 #pragma once
 // Running one conformance test folder: read its test.toml, decide whether the
 // engine's current tier covers it, play the movie and compare its pictures.
+// (Its trace is checked in TraceCheck.h.)
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -18,8 +19,10 @@ struct TestPlan {
     std::string name;  // the folder relative to the corpus root
     bool imageTest = false;
     bool inScope = false;
-    std::string scopeReason;  // why not in scope
-    std::string skipReason;   // set when the test cannot be run here
+    std::string scopeReason;   // why not in scope
+    std::string skipReason;    // set when the test cannot be run here
+    bool traceTest = false;    // it has an output.txt
+    std::string traceProblem;  // set when its trace cannot be checked (unreadable files)
     TestDescription test;
     std::vector<uint8_t> movie;
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "Utf8.h"
+
 namespace corpus {
 
 const TomlValue* TomlTable::find(std::string_view key) const {
@@ -127,24 +129,6 @@ private:
         }
     }
 
-    static void appendUtf8(std::string& out, uint32_t cp) {
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
-    }
-
     uint32_t parseHex(int digits) {
         uint32_t cp = 0;
         for (int i = 0; i < digits; ++i) {
@@ -198,10 +182,10 @@ private:
                     out += '\r';
                     break;
                 case 'u':
-                    appendUtf8(out, parseHex(4));
+                    tools::appendUtf8(out, parseHex(4));
                     break;
                 case 'U':
-                    appendUtf8(out, parseHex(8));
+                    tools::appendUtf8(out, parseHex(8));
                     break;
                 default:
                     fail("bad escape in string");

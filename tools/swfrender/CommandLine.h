@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "TraceRun.h"
 #include "swf/Player.h"
 
 namespace swfrender {
 
-enum class Action { Info, Frame, Frames };
+enum class Action { Info, Frame, Frames, Trace };
 
 struct Options {
     std::string movie;
@@ -20,6 +21,8 @@ struct Options {
     std::optional<int> width, height;
     swf::ScaleMode scale = swf::ScaleMode::ShowAll;
     swf::Quality quality = swf::Quality::High;
+    tools::TraceSchedule trace;  // Trace: how long to play
+    std::string input;           // Trace: an input.json to feed, when given
 };
 
 struct ParseResult {

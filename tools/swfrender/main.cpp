@@ -1,18 +1,21 @@
-// swfrender: the engine on the command line. Prints a movie's header facts or
-// renders chosen frames to PNG files, playing the timeline from frame 1 the
-// way a player does.
+// swfrender: the engine on the command line. Prints a movie's header facts,
+// renders chosen frames to PNG files, or prints what the movie traces,
+// playing the timeline from frame 1 the way a player does.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
+#include "InputScript.h"
 #include "MovieLoading.h"
 #include "PixelBuffer.h"
-#include "swf/Error.h"
+#include "TraceRun.h"
 #include "native/PngFile.h"
+#include "swf/Error.h"
 
 namespace {
 
@@ -69,6 +72,31 @@ int render(const swfrender::Options& o, std::shared_ptr<const swf::Movie> movie)
     return 0;
 }
 
+// Trace lines alone go to stdout, so it can be compared with a test's output.
+int trace(const swfrender::Options& o) {
+    std::vector<uint8_t> movie = tools::readWholeFile(o.movie);
+    std::optional<tools::InputScript> input;
+    if (!o.input.empty()) {
+        std::vector<uint8_t> text = tools::readWholeFile(o.input);
+        try {
+            input = tools::readInputScript(
+                std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+        } catch (const std::exception& e) {
+            std::cerr << o.input << ": " << e.what() << '\n';
+            return 1;
+        }
+        if (!input->skipped.empty()) {
+            std::cerr << "swfrender: skipping input the player has no call for:";
+            for (const std::string& what : input->skipped) std::cerr << ' ' << what;
+            std::cerr << '\n';
+        }
+    }
+    tools::runTrace(movie, o.trace, input ? &*input : nullptr,
+                    [](std::string_view line) { std::cout << line << '\n'; });
+    std::cout.flush();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,6 +107,7 @@ int main(int argc, char** argv) {
     }
     const swfrender::Options& o = *parsed.options;
     try {
+        if (o.action == swfrender::Action::Trace) return trace(o);
         auto movie = tools::loadMovieFile(o.movie);
         if (o.action == swfrender::Action::Info) {
             printInfo(swf::movieInfo(*movie));

@@ -1,11 +1,13 @@
-// The swfrender command line: header facts, frames to PNG, refusals.
+// The swfrender command line: header facts, frames to PNG, traces, refusals.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "CommandRunner.h"
 #include "TestMovies.h"
 #include "native/PngFile.h"
+#include "support/SwfWriter.h"
 
 namespace tools_tests {
 namespace {
@@ -108,6 +110,84 @@ TEST_F(SwfRender, AFileThatIsNotAReadableMovieExitsWithOne) {
     }
 }
 
+// Three frames at 12.5 a second (80 ms each) tracing "one", "two", "three";
+// the timeline loops.
+std::vector<uint8_t> countingMovie() {
+    testing_support::SwfWriter w(6, kStageWidth * 20, kStageHeight * 20, 12.5);
+    for (const char* word : {"one", "two", "three"}) {
+        w.doAction(testing_support::ActionBuilder().pushString(word).trace());
+        w.showFrame();
+    }
+    return w.bytes();
+}
+
+TEST_F(SwfRender, TracePrintsOnlyTheTracedLinesOfTheFramesOrTicksAsked) {
+    writeBytes(movie, countingMovie());
+    struct Case {
+        std::vector<std::string> options;
+        const char* out;
+    } cases[] = {
+        {{}, "one\n"},
+        {{"--frames", "3"}, "one\ntwo\nthree\n"},
+        {{"--frames", "5"}, "one\ntwo\nthree\none\ntwo\n"},
+        {{"--ticks", "0"}, "one\n"},
+        {{"--ticks", "2"}, "one\ntwo\nthree\n"},              // a tick is a frame by default
+        {{"--ticks", "3", "--tick-ms", "40"}, "one\ntwo\n"},  // half a frame a tick
+        {{"--ticks", "2", "--tick-ms", "160"}, "one\ntwo\nthree\none\ntwo\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {movie, "--trace"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        std::string joined;
+        for (const auto& a : c.options) joined += a + " ";
+        CommandResult r = runCommand(kTool, args);
+        EXPECT_EQ(r.exitCode, 0) << joined << r.err;
+        EXPECT_EQ(r.out, c.out) << joined;
+        EXPECT_EQ(r.err, "") << joined;
+    }
+}
+
+TEST_F(SwfRender, TraceOfAnUnreadableMovieOrInputFileExitsWithOne) {
+    std::string garbage = dir.file("garbage.swf"), badInput = dir.file("input.json");
+    writeBytes(garbage, {'F', 'W', 'S', 6, 0, 0, 0, 0});
+    std::ofstream(badInput) << "[{\"type\": \"Wait\"},";
+    writeBytes(movie, countingMovie());
+    const std::vector<std::vector<std::string>> cases = {
+        {garbage, "--trace"},
+        {dir.file("missing.swf"), "--trace", "--frames", "2"},
+        {movie, "--trace", "--input", badInput},
+        {movie, "--trace", "--input", dir.file("missing.json")},
+    };
+    for (const auto& args : cases) {
+        CommandResult r = runCommand(kTool, args);
+        EXPECT_EQ(r.exitCode, 1) << args[0] << " " << args.back();
+        EXPECT_NE(r.err.find(args[0] == movie ? args.back() : args[0]), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+// The engine does not answer input yet, so what shows here is that an input
+// file with waits and kinds the player has no call for is played through,
+// its trace untouched, with the skipped kinds named once on stderr.
+TEST_F(SwfRender, TraceFeedsAnInputFileAndNamesWhatItSkipsOnce) {
+    writeBytes(movie, countingMovie());
+    std::string input = dir.file("input.json");
+    std::ofstream(input) << R"([
+        {"type": "MouseMove", "pos": [10, 5]},
+        {"type": "TextControl", "code": "SelectAll"},
+        {"type": "Wait"},
+        {"type": "KeyDown", "key": "Tab"}, {"type": "KeyUp", "key": {"Char": "a"}},
+        {"type": "TextControl", "code": "Paste"}, {"type": "FocusGained"},
+        {"type": "Wait"},
+        {"type": "TextInput", "codepoint": "ą"}, {"type": "MouseWheel", "lines": -1}
+    ])";
+    CommandResult r = runCommand(kTool, {movie, "--trace", "--frames", "3", "--input", input});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "one\ntwo\nthree\n");
+    EXPECT_EQ(r.err,
+              "swfrender: skipping input the player has no call for: TextControl FocusGained\n");
+}
+
 TEST_F(SwfRender, BadArgumentsPrintUsageAndExitWithTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {},
@@ -127,6 +207,24 @@ TEST_F(SwfRender, BadArgumentsPrintUsageAndExitWithTwo) {
         {movie, "--frame", "1", "--out", "x.png", "--quality"},
         {movie, "--info", "--verbose"},
         {movie, movie, "--info"},
+        {movie, "--trace", "--frames", "2", "--ticks", "2"},
+        {movie, "--trace", "--frames", "0"},
+        {movie, "--trace", "--frames", "1-3"},
+        {movie, "--trace", "--frames"},
+        {movie, "--trace", "--ticks", "-1"},
+        {movie, "--trace", "--ticks", "2x"},
+        {movie, "--trace", "--ticks", "2", "--tick-ms", "0"},
+        {movie, "--trace", "--ticks", "2", "--tick-ms", "fast"},
+        {movie, "--trace", "--tick-ms", "10"},
+        {movie, "--trace", "--frames", "2", "--tick-ms", "10"},
+        {movie, "--trace", "--input"},
+        {movie, "--trace", "--info"},
+        {movie, "--trace", "--frame", "1"},
+        {movie, "--trace", "--out", "x.png"},
+        {movie, "--trace", "--quality", "low"},
+        {movie, "--frame", "1", "--out", "x.png", "--input", "input.json"},
+        {movie, "--frames", "1-2", "--out-dir", "d", "--ticks", "2"},
+        {movie, "--frames", "3", "--out-dir", "d"},
     };
     for (const auto& args : cases) {
         std::string joined;

@@ -93,6 +93,23 @@ INSTANTIATE_TEST_SUITE_P(
                      {"with_video", "use_network"}}),
     [](const auto& info) { return std::string(info.param.title); });
 
+TEST(DescribeApproximations, ReadsEpsilonBareNumbersAndPatterns) {
+    EXPECT_FALSE(describeTest("num_frames = 1\n").approximations);
+    TestDescription plain = describeTest(
+        "num_frames = 1\n[approximations]\nnumber_patterns = [\"(\\\\d+\\\\.\\\\d+)\"]\n"
+        "epsilon = 1e-14 # roughly 50 ulps\n");
+    ASSERT_TRUE(plain.approximations);
+    EXPECT_EQ(plain.approximations->epsilon, 1e-14);
+    EXPECT_FALSE(plain.approximations->bareNumbers);
+    EXPECT_EQ(plain.approximations->numberPatterns, std::vector<std::string>{R"((\d+\.\d+))"});
+    TestDescription bare =
+        describeTest("num_frames = 1\n[approximations]\nbare_numbers = true\nepsilon = 5\n");
+    ASSERT_TRUE(bare.approximations);
+    EXPECT_EQ(bare.approximations->epsilon, 5.0);
+    EXPECT_TRUE(bare.approximations->bareNumbers);
+    EXPECT_TRUE(bare.approximations->numberPatterns.empty());
+}
+
 struct RefusalCase {
     const char* title;
     const char* toml;
@@ -133,7 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ChecksNotTables", "[image_comparisons.output]\nchecks = [1]\n",
                     "checks of output must be an array of tables"},
         RefusalCase{"ComparisonNotATable", "image_comparisons.output = 1\n",
-                    "image_comparisons.output must be a table"}),
+                    "image_comparisons.output must be a table"},
+        RefusalCase{"EpsilonNotANumber", "[approximations]\nepsilon = \"small\"\n",
+                    "approximations.epsilon must be a number"},
+        RefusalCase{"NegativeEpsilon", "[approximations]\nepsilon = -1.0\n",
+                    "must not be negative"},
+        RefusalCase{"PatternsNotStrings", "[approximations]\nnumber_patterns = [1]\n",
+                    "number_patterns must be an array of strings"}),
     [](const auto& info) { return std::string(info.param.title); });
 
 }  // namespace

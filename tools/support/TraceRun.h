@@ -1,0 +1,35 @@
+#pragma once
+// Playing a movie on simulated time for its trace output: a number of
+// frames, or a number of clock ticks, with input fed before each step.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "InputScript.h"
+#include "swf/Player.h"
+
+namespace tools {
+
+struct TraceSchedule {
+    enum class Unit : uint8_t { Frames, Ticks };
+    Unit unit = Unit::Frames;
+    // Frames: run until this many frames have run, the first included.
+    // Ticks: move the clock on this many times.
+    int count = 1;
+    // The length of a tick; one frame at the movie's rate when not set.
+    std::optional<int64_t> tickMicroseconds;
+};
+
+using TraceSink = std::function<void(std::string_view line)>;
+
+// Plays `movieBytes` and hands every traced line to `sink`. The first frame
+// runs at the start; each later step (a frame, or a tick) runs after the
+// input batch of its number has been fed: batch 0 before the first step.
+// Batches beyond the last step are not fed. Throws swf::Error for a movie the
+// engine cannot read.
+void runTrace(std::span<const uint8_t> movieBytes, const TraceSchedule& schedule,
+              const InputScript* input, const TraceSink& sink);
+
+}  // namespace tools
