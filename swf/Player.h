@@ -56,7 +56,7 @@ public:
     int64_t time() const;
 
     // Input, in the pixels of the surface last drawn into (stage pixels
-    // before the first render). It reaches the movie at the next frame.
+    // before the first render). It reaches the movie at once, between frames.
     void mouseMove(double x, double y);
     void mouseDown(double x, double y, MouseButton button = MouseButton::Left);
     void mouseUp(double x, double y, MouseButton button = MouseButton::Left);
@@ -64,6 +64,8 @@ public:
     void keyDown(int keyCode, char32_t character = 0);
     void keyUp(int keyCode, char32_t character = 0);
     void textInput(char32_t character);
+    // Where the mouse is (stage twips) and what is held down.
+    const InputState& input() const;
 
     // Fills `out` with the next stereo samples of the movie's sound
     // (interleaved signed 16-bit, kAudioRate a second).

@@ -30,6 +30,30 @@ void Stage::playMain() {
     root_.playing = true;
 }
 
+void Stage::handleInput(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::MouseMove:
+            input_.mouseX = e.x;
+            input_.mouseY = e.y;
+            break;
+        case InputEvent::Kind::MouseDown:
+        case InputEvent::Kind::MouseUp:
+            input_.mouseX = e.x;
+            input_.mouseY = e.y;
+            input_.buttons[size_t(e.button)] = e.kind == InputEvent::Kind::MouseDown;
+            break;
+        case InputEvent::Kind::KeyDown:
+        case InputEvent::Kind::KeyUp:
+            if (e.keyCode > 0 && size_t(e.keyCode) < input_.keys.size())
+                input_.keys[size_t(e.keyCode)] = e.kind == InputEvent::Kind::KeyDown;
+            input_.lastKey = e.keyCode;
+            break;
+        case InputEvent::Kind::MouseWheel:
+        case InputEvent::Kind::Text:
+            break;
+    }
+}
+
 void Stage::forEachClipNewestFirst(const std::function<void(MovieClip&)>& visit) {
     std::vector<DisplayHandle> clips(executionList_.rbegin(), executionList_.rend());
     for (const DisplayHandle& h : clips)

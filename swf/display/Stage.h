@@ -38,8 +38,10 @@ public:
     // The host's Play: a movie stopped on its last frame without looping
     // starts over, rather than staying where it ended.
     void playMain();
-    // The input that reached the player since the last frame, for this frame's scripts.
-    void setInput(std::span<const InputEvent> input) { input_.assign(input.begin(), input.end()); }
+    // Input as it reaches the player. It moves the mouse and presses buttons
+    // and keys in the state scripts read (Key.isDown, _xmouse).
+    void handleInput(const InputEvent& event);
+    const InputState& input() const { return input_; }
     // A line the movie traced, for the host.
     void trace(std::string_view line) {
         if (host_) host_->trace(line);
@@ -82,7 +84,7 @@ private:
 
     std::shared_ptr<const Movie> movie_;
     Host* host_;
-    std::vector<InputEvent> input_;
+    InputState input_;
     MovieClip root_;
     std::vector<QueuedActions> queue_;
     std::vector<DisplayHandle> executionList_;  // oldest first; gone clips pruned each tick

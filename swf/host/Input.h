@@ -3,6 +3,7 @@
 // surface the player last drew into, keys by the movie's key codes (those of
 // the scripts' Key object: 8 backspace, 9 tab, 13 enter, 37 to 40 the arrows,
 // 65 to 90 the letters, ...).
+#include <array>
 #include <cstdint>
 
 namespace swf {
@@ -17,6 +18,14 @@ struct InputEvent {
     int wheelDelta = 0;      // MouseWheel: lines, positive away from the user
     int keyCode = 0;         // KeyDown, KeyUp
     char32_t character = 0;  // KeyDown, KeyUp (0 when the key types none), Text
+};
+
+// What the input has left pressed and where the mouse is.
+struct InputState {
+    double mouseX = 0, mouseY = 0;  // stage twips
+    std::array<bool, 3> buttons{};  // by MouseButton
+    std::array<bool, 256> keys{};   // by key code
+    int lastKey = 0;
 };
 
 }  // namespace swf

@@ -11,9 +11,6 @@ namespace swf {
 
 namespace {
 
-// The most input events kept between two frames; a flood loses its oldest.
-constexpr size_t kMaxPendingInput = 1024;
-
 int64_t frameLength(double frameRate) {
     // A rate of 0 (or a broken one) plays a frame a second.
     double rate = frameRate > 0 ? std::clamp(frameRate, 0.01, 1000.0) : 1.0;
@@ -34,7 +31,6 @@ struct Player::State {
     int64_t frameLength = 0;
     // Target pixels to stage twips, from the last render.
     Transform toStage = Transform::scale(20, 20);
-    std::vector<InputEvent> input;
 };
 
 Player::Player(std::shared_ptr<const Movie> movie, std::shared_ptr<Host> host) {
@@ -51,8 +47,6 @@ int Player::advance(int64_t microseconds) {
     s.time += std::max<int64_t>(0, microseconds);
     int ran = 0;
     while (s.time >= s.nextFrame && ran < kMaxFramesPerAdvance) {
-        s.stage.setInput(s.input);
-        s.input.clear();
         s.stage.tick();
         s.nextFrame += s.frameLength;
         ++ran;
@@ -77,50 +71,45 @@ InputEvent mouseEvent(InputEvent::Kind kind, const Transform& toStage, double x,
     return e;
 }
 
-void queueInput(std::vector<InputEvent>& queue, const InputEvent& e) {
-    if (queue.size() >= kMaxPendingInput) queue.erase(queue.begin());
-    queue.push_back(e);
-}
-
 }  // namespace
 
 void Player::mouseMove(double x, double y) {
-    queueInput(state_->input,
-               mouseEvent(InputEvent::Kind::MouseMove, state_->toStage, x, y, MouseButton::Left));
+    state_->stage.handleInput(mouseEvent(InputEvent::Kind::MouseMove, state_->toStage, x, y, MouseButton::Left));
 }
 void Player::mouseDown(double x, double y, MouseButton button) {
-    queueInput(state_->input,
-               mouseEvent(InputEvent::Kind::MouseDown, state_->toStage, x, y, button));
+    state_->stage.handleInput(mouseEvent(InputEvent::Kind::MouseDown, state_->toStage, x, y, button));
 }
 void Player::mouseUp(double x, double y, MouseButton button) {
-    queueInput(state_->input, mouseEvent(InputEvent::Kind::MouseUp, state_->toStage, x, y, button));
+    state_->stage.handleInput(mouseEvent(InputEvent::Kind::MouseUp, state_->toStage, x, y, button));
 }
 void Player::mouseWheel(int lines) {
     InputEvent e;
     e.kind = InputEvent::Kind::MouseWheel;
     e.wheelDelta = lines;
-    queueInput(state_->input, e);
+    state_->stage.handleInput(e);
 }
 void Player::keyDown(int keyCode, char32_t character) {
     InputEvent e;
     e.kind = InputEvent::Kind::KeyDown;
     e.keyCode = keyCode;
     e.character = character;
-    queueInput(state_->input, e);
+    state_->stage.handleInput(e);
 }
 void Player::keyUp(int keyCode, char32_t character) {
     InputEvent e;
     e.kind = InputEvent::Kind::KeyUp;
     e.keyCode = keyCode;
     e.character = character;
-    queueInput(state_->input, e);
+    state_->stage.handleInput(e);
 }
 void Player::textInput(char32_t character) {
     InputEvent e;
     e.kind = InputEvent::Kind::Text;
     e.character = character;
-    queueInput(state_->input, e);
+    state_->stage.handleInput(e);
 }
+
+const InputState& Player::input() const { return state_->stage.input(); }
 
 void Player::mixAudio(std::span<int16_t> out) { std::fill(out.begin(), out.end(), int16_t(0)); }
 void Player::play() { state_->stage.playMain(); }

@@ -16,10 +16,16 @@ void runTrace(std::span<const uint8_t> movieBytes, const TraceSchedule& schedule
     const int64_t stepLength = ticks
                                    ? schedule.tickMicroseconds.value_or(player.frameMicroseconds())
                                    : player.frameMicroseconds();
+    // Input reaches the movie as it comes: batch 0 right after the first
+    // frame, each later batch right after its step.
+    auto feed = [&](int batch) {
+        if (input && size_t(batch) < input->batches.size())
+            for (const PlayerInput& event : input->batches[size_t(batch)]) feedInput(player, event);
+    };
+    feed(0);
     for (int step = 0; step < steps; ++step) {
-        if (input && size_t(step) < input->batches.size())
-            for (const PlayerInput& event : input->batches[size_t(step)]) feedInput(player, event);
         player.advance(stepLength);
+        feed(step + 1);
     }
 }
 

@@ -25,9 +25,9 @@ struct TraceSchedule {
 using TraceSink = std::function<void(std::string_view line)>;
 
 // Plays `movieBytes` and hands every traced line to `sink`. The first frame
-// runs at the start; each later step (a frame, or a tick) runs after the
-// input batch of its number has been fed: batch 0 before the first step.
-// Batches beyond the last step are not fed. Throws swf::Error for a movie the
+// runs at the start and input batch 0 is fed right after it; each later step
+// (a frame, or a tick) is followed by the next batch. Batches beyond the last
+// step are not fed. Throws swf::Error for a movie the
 // engine cannot read.
 void runTrace(std::span<const uint8_t> movieBytes, const TraceSchedule& schedule,
               const InputScript* input, const TraceSink& sink);
