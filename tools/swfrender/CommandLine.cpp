@@ -14,7 +14,8 @@ const char* const kUsage =
     "medium, high (default) or best. Frames count from 1.\n"
     "--trace prints the lines the movie traces, on simulated time: until N frames have run\n"
     "(default 1), or after the clock moved on N times by T milliseconds (default: one frame).\n"
-    "--input feeds a test's input.json: the events up to each \"Wait\" go in before one step.\n";
+    "--input feeds a test's input.json: the events up to the first \"Wait\" go in after the\n"
+    "first frame, each later group after the next step.\n";
 
 namespace {
 
