@@ -68,7 +68,9 @@ public:
     const InputState& input() const;
 
     // Fills `out` with the next stereo samples of the movie's sound
-    // (interleaved signed 16-bit, kAudioRate a second).
+    // (interleaved signed 16-bit, kAudioRate a second): every sound playing,
+    // mixed. Sounds start and stop as frames run, so a host pulls the mix in
+    // step with advance(), from the same thread.
     void mixAudio(std::span<int16_t> out);
     static constexpr int kAudioRate = 44100;
 

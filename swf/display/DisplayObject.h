@@ -12,9 +12,15 @@
 #include "../BlendMode.h"
 #include "../Color.h"
 #include "../Geometry.h"
+#include "../format/Filters.h"
 #include "../movie/Characters.h"
 
 namespace swf {
+
+namespace avm1 {
+class Object;
+}
+struct ClipActions;
 
 enum class DisplayKind : uint8_t {
     MovieClip,
@@ -89,6 +95,7 @@ public:
     bool visible = true;
     std::optional<Rgba> opaqueBackground;  // filled behind the object's bounds
     BlendMode blendMode = BlendMode::Normal;
+    std::vector<Filter> filters;  // applied in order to the object drawn as a layer
     Container* parent = nullptr;
     int nesting = 0;  // how deep below the root
     // Made by a script (or moved by one), not by its parent's timeline:
@@ -96,6 +103,10 @@ public:
     bool placedByScript = false;
     int placeFrame = 0;     // the parent's frame whose timeline made this instance
     uint64_t bornTick = 0;  // timelines do not advance in the tick that made them
+    // The script machine's object for this display object, made when a
+    // script first reaches it; the machine's collector keeps it while placed.
+    avm1::Object* scriptObject = nullptr;
+    const ClipActions* clipActions = nullptr;  // onClipEvent handlers from the placement
 
 private:
     DisplayKind kind_;

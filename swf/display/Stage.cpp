@@ -4,24 +4,45 @@
 #include <cctype>
 #include <map>
 
-#include "../player/ActionRunner.h"
+#include "../audio/SoundPlayer.h"
+#include "../avm1/Machine.h"
 
 namespace swf {
 
-Stage::Stage(std::shared_ptr<const Movie> movie, Host* host)
-    : movie_(std::move(movie)), host_(host), root_(nullptr, &movie_->root) {
+Stage::Stage(std::shared_ptr<const Movie> movie, Host* host, audio::SoundPlayer* sound)
+    : movie_(std::move(movie)), host_(host), sound_(sound), root_(nullptr, &movie_->root) {
+    machine_ = std::make_unique<avm1::Machine>(*this, movie_->info.version);
     executionList_.push_back(root_.handle());
     enterFrame(root_, 0);
     runActions();
 }
 
+Stage::~Stage() = default;
+
+void Stage::setTime(int64_t microseconds) { timeMicroseconds_ = microseconds; }
+
 void Stage::tick() {
     ++tick_;
     actionsThisTick_ = 0;
+    machine_->tickStarted(timeMicroseconds_ / 1000);
     std::erase_if(executionList_, [](const DisplayHandle& h) { return !h; });
-    advance(root_);
+    // Enter-frame events run first, newest clip first.
+    forEachClipNewestFirst([this](MovieClip& clip) {
+        enqueue({clip.handle(), {}, clipEvents::EnterFrame});
+    });
+    runActions();
+    // Timelines advance in execution order, newest clip first.
+    std::vector<DisplayHandle> clips(executionList_.rbegin(), executionList_.rend());
+    for (const DisplayHandle& h : clips)
+        if (DisplayObject* obj = h.get(); obj && obj->bornTick != tick_) advance(*obj->asClip());
     restart_ = false;
     runActions();
+    machine_->frameEnded();
+    if (sound_) sound_->afterTick();
+}
+
+void Stage::stopAllSounds() {
+    if (sound_) sound_->stopAll();
 }
 
 void Stage::playMain() {
@@ -73,32 +94,76 @@ void Stage::advance(Container& container) {
             gotoFrame(*clip, 0);
         }
     }
-    // Children advance after their parent; ones made in this tick wait for the next.
-    std::vector<DisplayHandle> kids;
-    kids.reserve(container.children.size());
-    for (auto& [depth, child] : container.children)
-        if (child->asContainer()) kids.push_back(child->handle());
-    for (const DisplayHandle& h : kids)
-        if (DisplayObject* child = h.get(); child && child->bornTick != tick_)
-            advance(*child->asContainer());
+}
+
+void Stage::enqueue(const QueuedActions& q) {
+    if (queue_.size() >= kMaxActionsPerTick) return;
+    // What a running script caused (a goto, a new clip) runs right after it.
+    if (insertAt_ < queue_.size())
+        queue_.insert(queue_.begin() + ptrdiff_t(insertAt_++), q);
+    else
+        queue_.push_back(q);
 }
 
 void Stage::enterFrame(MovieClip& clip, int frame) {
     clip.frame = frame;
-    for (const PlaceCommand& cmd : clip.timeline->frame(frame).commands) apply(clip, cmd, frame);
+    // The frame's own scripts run before those of the clips it places.
     queueActions(clip, frame);
+    for (const PlaceCommand& cmd : clip.timeline->frame(frame).commands) apply(clip, cmd, frame);
+    if (sound_) sound_->frameEntered(clip, frame, false);
 }
 
 void Stage::queueActions(MovieClip& clip, int frame) {
-    // Initialising actions (DoInitAction) are for the script machine to run.
+    // A sprite's initialising actions run once, before the frame's own actions.
     for (const FrameScript& script : clip.timeline->frame(frame).scripts)
-        if (script.kind == FrameScript::Kind::DoAction && queue_.size() < kMaxActionsPerTick)
-            queue_.push_back({clip.handle(), script.actions});
+        if (script.kind == FrameScript::Kind::DoInitAction &&
+            std::find(initialized_.begin(), initialized_.end(), script.spriteId) ==
+                initialized_.end()) {
+            initialized_.push_back(script.spriteId);
+            enqueue({clip.handle(), script.actions});
+        }
+    for (const FrameScript& script : clip.timeline->frame(frame).scripts)
+        if (script.kind == FrameScript::Kind::DoAction) enqueue({clip.handle(), script.actions});
+}
+
+void Stage::runClipEvent(MovieClip& clip, uint32_t event) {
+    DisplayHandle handle = clip.handle();
+    if (clip.clipActions)
+        for (const ClipAction& action : clip.clipActions->records)
+            if ((action.events & event) && handle) machine_->runFrameScript(clip, action.actions);
+    if (!handle) return;
+    if (event == clipEvents::EnterFrame) machine_->callHandler(clip, "onEnterFrame");
+    if (event == clipEvents::Load) machine_->callHandler(clip, "onLoad");
+}
+
+void Stage::removeChild(Container& parent, int depth) {
+    auto it = parent.children.find(depth);
+    if (it != parent.children.end()) remove(parent, it);
+}
+
+void Stage::swapDepths(Container& parent, int depth, int other) {
+    if (depth == other) return;
+    auto a = parent.children.find(depth);
+    if (a == parent.children.end()) return;
+    std::unique_ptr<DisplayObject> moving = std::move(a->second);
+    parent.children.erase(a);
+    auto b = parent.children.find(other);
+    if (b != parent.children.end()) {
+        std::unique_ptr<DisplayObject> displaced = std::move(b->second);
+        parent.children.erase(b);
+        displaced->depth = depth;
+        displaced->placedByScript = true;
+        parent.children[depth] = std::move(displaced);
+    }
+    moving->depth = other;
+    moving->placedByScript = true;
+    parent.children[other] = std::move(moving);
 }
 
 void Stage::gotoFrame(MovieClip& clip, int frame) {
     frame = std::clamp(frame, 0, clip.timeline->frameCount() - 1);
     if (frame == clip.frame) return;
+    queueActions(clip, frame);
     if (frame > clip.frame) {
         for (int f = clip.frame + 1; f <= frame; ++f)
             for (const PlaceCommand& cmd : clip.timeline->frame(f).commands) apply(clip, cmd, f);
@@ -106,7 +171,7 @@ void Stage::gotoFrame(MovieClip& clip, int frame) {
         rebuild(clip, frame);
     }
     clip.frame = frame;
-    queueActions(clip, frame);
+    if (sound_) sound_->frameEntered(clip, frame, true);
 }
 
 void Stage::setProperties(DisplayObject& obj, const PlaceCommand& cmd) {
@@ -118,6 +183,7 @@ void Stage::setProperties(DisplayObject& obj, const PlaceCommand& cmd) {
     if (cmd.visible) obj.visible = *cmd.visible;
     if (cmd.opaqueBackground) obj.opaqueBackground = cmd.opaqueBackground;
     if (cmd.blendMode) obj.blendMode = drawnBlendMode(*cmd.blendMode);
+    if (cmd.filters) obj.filters = *cmd.filters;
 }
 
 void Stage::countRemoved(const DisplayObject& obj) {
@@ -168,9 +234,16 @@ void Stage::apply(MovieClip& clip, const PlaceCommand& cmd, int frame) {
         obj->visible = old.visible;
         obj->opaqueBackground = old.opaqueBackground;
         obj->blendMode = old.blendMode;
+        obj->filters = old.filters;
     }
     setProperties(*obj, cmd);
+    // Unnamed instances get the player's default names.
+    if (obj->name.empty()) obj->name = "instance" + std::to_string(++unnamedInstances_);
     obj->placeFrame = frame;
+    if (cmd.clipActions && obj->asClip()) {
+        obj->clipActions = &*cmd.clipActions;
+        enqueue({obj->handle(), {}, clipEvents::Load});
+    }
     place(clip, std::move(obj));
 }
 
@@ -204,6 +277,7 @@ void Stage::rebuild(MovieClip& clip, int frame) {
                 if (cmd.visible) p.visible = cmd.visible;
                 if (cmd.opaqueBackground) p.opaqueBackground = cmd.opaqueBackground;
                 if (cmd.blendMode) p.blendMode = cmd.blendMode;
+                if (cmd.filters) p.filters = cmd.filters;
             } else if (it == wanted.end() && cmd.character) {
                 wanted[cmd.depth] = Wanted{*cmd.character, f, cmd};
             }
@@ -246,6 +320,7 @@ void Stage::rebuild(MovieClip& clip, int frame) {
         obj->visible = w.props.visible.value_or(true);
         obj->opaqueBackground = w.props.opaqueBackground;
         obj->blendMode = drawnBlendMode(w.props.blendMode.value_or(BlendMode::Normal));
+        obj->filters = w.props.filters.value_or(std::vector<Filter>{});
     }
 }
 
@@ -319,11 +394,16 @@ DisplayObject* Stage::attach(Container& parent, uint16_t characterId, int depth,
 void Stage::runActions() {
     for (size_t i = 0; i < queue_.size(); ++i) {
         QueuedActions q = queue_[i];
+        insertAt_ = i + 1;
         DisplayObject* clip = q.clip.get();
         if (!clip) continue;
-        runActionBlock(*this, *clip->asClip(), q.actions, actionsThisTick_);
+        if (q.event)
+            runClipEvent(*clip->asClip(), q.event);
+        else
+            machine_->runFrameScript(*clip->asClip(), q.actions);
     }
     queue_.clear();
+    insertAt_ = SIZE_MAX;
 }
 
 namespace {

@@ -17,6 +17,13 @@
 
 namespace swf {
 
+namespace audio {
+class SoundPlayer;
+}
+namespace avm1 {
+class Machine;
+}
+
 // Limits that keep hostile movies bounded.
 inline constexpr int kMaxNesting = 64;           // clips inside clips
 inline constexpr size_t kMaxInstances = 100000;  // live display objects
@@ -24,8 +31,10 @@ inline constexpr size_t kMaxActionsPerTick = 100000;
 
 class Stage {
 public:
-    // `host` (may be null) receives what the movie traces.
-    Stage(std::shared_ptr<const Movie> movie, Host* host);
+    // `host` (may be null) receives what the movie traces; `sound` (may be
+    // null) hears of every frame entered and every tick.
+    Stage(std::shared_ptr<const Movie> movie, Host* host, audio::SoundPlayer* sound = nullptr);
+    ~Stage();
 
     const Movie& movie() const { return *movie_; }
     MovieClip& root() { return root_; }
@@ -46,12 +55,18 @@ public:
     void trace(std::string_view line) {
         if (host_) host_->trace(line);
     }
+    // A line about what the engine cut off or refused, for the host's diagnostics.
+    void diagnostic(std::string_view line) {
+        if (host_) host_->diagnostic(line);
+    }
 
     // Moves `clip`'s timeline to `frame` (0-based, clamped), applying the
     // display-list changes and queueing the target frame's actions.
     void gotoFrame(MovieClip& clip, int frame);
     // Runs queued actions until none are left (or the tick's budget is spent).
     void runActions();
+    // Silences every sound playing (a script's stopAllSounds).
+    void stopAllSounds();
 
     // Places a new instance of a character as a script does: at `depth` of
     // `parent`, replacing what is there, left alone by timeline jumps.
@@ -60,6 +75,14 @@ public:
 
     // The object a target path names ("/a/b", "a.b", "_parent", "_root", "..").
     DisplayObject* resolvePath(DisplayObject& from, const std::string& path);
+
+    // Removes the object at `depth` of `parent` (a script's removeMovieClip).
+    void removeChild(Container& parent, int depth);
+    // Exchanges what two depths of `parent` hold (either may be empty).
+    void swapDepths(Container& parent, int depth, int other);
+    // The player's clock, in microseconds since the movie started.
+    void setTime(int64_t microseconds);
+    avm1::Machine& machine() { return *machine_; }
 
     // Every live movie clip, newest first: the order in which frame scripts
     // and clip events run.
@@ -76,14 +99,18 @@ private:
     void setProperties(DisplayObject& obj, const PlaceCommand& cmd);
     void queueActions(MovieClip& clip, int frame);
     void countRemoved(const DisplayObject& obj);
+    void runClipEvent(MovieClip& clip, uint32_t event);
 
     struct QueuedActions {
         DisplayHandle clip;
         std::span<const uint8_t> actions;
+        uint32_t event = 0;  // a clip event whose handlers run, instead of `actions`
     };
+    void enqueue(const QueuedActions& q);
 
     std::shared_ptr<const Movie> movie_;
     Host* host_;
+    audio::SoundPlayer* sound_;
     InputState input_;
     MovieClip root_;
     std::vector<QueuedActions> queue_;
@@ -93,6 +120,11 @@ private:
     size_t actionsThisTick_ = 0;
     bool loop_ = true;
     bool restart_ = false;  // the host asked to play again after the end
+    int64_t timeMicroseconds_ = 0;
+    int unnamedInstances_ = 0;
+    size_t insertAt_ = SIZE_MAX;         // where scripts' own queued actions go while one runs
+    std::vector<uint16_t> initialized_;  // sprites whose DoInitAction ran
+    std::unique_ptr<avm1::Machine> machine_;
 };
 
 }  // namespace swf

@@ -49,6 +49,11 @@ public:
 
     // One line a movie traced, in UTF-8, without a line end.
     virtual void trace(std::string_view line) { (void)line; }
+
+    // One line about what the engine cut off or refused (a script that ran
+    // too long, a load that was not made): for a tool's diagnostics, never
+    // for a user and never part of the movie's trace.
+    virtual void diagnostic(std::string_view line) { (void)line; }
 };
 
 }  // namespace swf

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "../audio/SoundPlayer.h"
 #include "../display/Stage.h"
 #include "../movie/Movie.h"
 #include "../render/Renderer.h"
@@ -21,11 +22,15 @@ int64_t frameLength(double frameRate) {
 
 struct Player::State {
     State(std::shared_ptr<const Movie> m, std::shared_ptr<Host> h)
-        : movie(m), host(std::move(h)), stage(std::move(m), host.get()) {}
+        : movie(m),
+          host(std::move(h)),
+          sound(*movie, host.get()),
+          stage(std::move(m), host.get(), &sound) {}
     std::shared_ptr<const Movie> movie;
     std::shared_ptr<Host> host;
+    audio::SoundPlayer sound;  // before the stage, which tells it of frames from the start
     Stage stage;
-    Renderer renderer;
+    Renderer renderer{host.get()};
     int64_t time = 0;       // the player's clock
     int64_t nextFrame = 0;  // when the next frame is due
     int64_t frameLength = 0;
@@ -47,6 +52,7 @@ int Player::advance(int64_t microseconds) {
     s.time += std::max<int64_t>(0, microseconds);
     int ran = 0;
     while (s.time >= s.nextFrame && ran < kMaxFramesPerAdvance) {
+        s.stage.setTime(s.nextFrame);
         s.stage.tick();
         s.nextFrame += s.frameLength;
         ++ran;
@@ -74,10 +80,12 @@ InputEvent mouseEvent(InputEvent::Kind kind, const Transform& toStage, double x,
 }  // namespace
 
 void Player::mouseMove(double x, double y) {
-    state_->stage.handleInput(mouseEvent(InputEvent::Kind::MouseMove, state_->toStage, x, y, MouseButton::Left));
+    state_->stage.handleInput(
+        mouseEvent(InputEvent::Kind::MouseMove, state_->toStage, x, y, MouseButton::Left));
 }
 void Player::mouseDown(double x, double y, MouseButton button) {
-    state_->stage.handleInput(mouseEvent(InputEvent::Kind::MouseDown, state_->toStage, x, y, button));
+    state_->stage.handleInput(
+        mouseEvent(InputEvent::Kind::MouseDown, state_->toStage, x, y, button));
 }
 void Player::mouseUp(double x, double y, MouseButton button) {
     state_->stage.handleInput(mouseEvent(InputEvent::Kind::MouseUp, state_->toStage, x, y, button));
@@ -111,7 +119,7 @@ void Player::textInput(char32_t character) {
 
 const InputState& Player::input() const { return state_->stage.input(); }
 
-void Player::mixAudio(std::span<int16_t> out) { std::fill(out.begin(), out.end(), int16_t(0)); }
+void Player::mixAudio(std::span<int16_t> out) { state_->sound.mix(out); }
 void Player::play() { state_->stage.playMain(); }
 void Player::stop() { state_->stage.root().playing = false; }
 bool Player::isPlaying() const { return state_->stage.root().playing; }

@@ -5,6 +5,7 @@
 
 #include "../movie/Movie.h"
 #include "../raster/Composite.h"
+#include "Filters.h"
 
 namespace swf {
 
@@ -150,7 +151,7 @@ bool Renderer::offscreen(const Rect& bounds, const Transform& m) const {
            y0 > float(r.y1) + 1;
 }
 
-PixelRect Renderer::reach(const DisplayObject& obj, const Transform& m) const {
+PixelRect Renderer::reach(const DisplayObject& obj, const Transform& m, bool clipped) const {
     constexpr float kHuge = 1e30f;
     Rect box{kHuge, kHuge, -kHuge, -kHuge};
     bool known = true;
@@ -160,16 +161,17 @@ PixelRect Renderer::reach(const DisplayObject& obj, const Transform& m) const {
     auto clampInt = [](float v) { return int(std::clamp(v, -1e9f, 1e9f)); };
     PixelRect r{clampInt(std::floor(box.xMin)) - 2, clampInt(std::floor(box.yMin)) - 2,
                 clampInt(std::ceil(box.xMax)) + 2, clampInt(std::ceil(box.yMax)) + 2};
-    return r.intersect(area_.rect);
+    return clipped ? r.intersect(area_.rect) : r;
 }
 
 void Renderer::render(const Movie& movie, MovieClip& root, const Surface& target,
                       const Transform& stage, Rgba background) {
     if (!target.pixels || target.width <= 0 || target.height <= 0) return;
     movie_ = &movie;
+    filterScale_ = {std::hypot(stage.a, stage.b) * 20, std::hypot(stage.c, stage.d) * 20};
     area_ = Area{target, {0, 0, target.width, target.height}, nullptr, 0};
     building_ = nullptr;
-    masksUsed_ = layersUsed_ = maskBytes_ = 0;
+    masksUsed_ = layersUsed_ = maskBytes_ = layerBytes_ = 0;
     saved_.clear();
     uint32_t bg = premultiply(background);
     for (int y = 0; y < target.height; ++y) std::fill_n(target.row(y), target.width, bg);
@@ -199,13 +201,20 @@ void Renderer::drawObject(DisplayObject& obj, const Transform& parentM,
     ColorTransform cx = parentCx * obj.cxform;
     if (!obj.visible || invisible(cx) || !finite(m)) return;
     if (obj.opaqueBackground) drawOpaqueBackground(obj, m, *obj.opaqueBackground, cx);
-    if (obj.blendMode != BlendMode::Normal) {
+    BlendMode mode = obj.blendMode;
+    // Alpha and erase act on the layer below, which only a parent drawn as
+    // a layer of its own gives them; elsewhere they show nothing (as the
+    // movies' expected pictures show).
+    if ((mode == BlendMode::Alpha || mode == BlendMode::Erase) &&
+        !(obj.parent && obj.parent->blendMode == BlendMode::Layer))
+        return;
+    if (mode != BlendMode::Normal || !obj.filters.empty()) {
         // The object's alpha applies to the layer as a whole.
         float alpha = std::clamp(255 * cx.aMul + cx.aAdd, 0.0f, 255.0f);
         ColorTransform inner = cx;
         inner.aMul = 1;
         inner.aAdd = 0;
-        drawLayered(obj, m, inner, {obj.blendMode, uint8_t(alpha + 0.5f)});
+        drawLayered(obj, m, inner, {mode, uint8_t(alpha + 0.5f)});
         return;
     }
     drawContent(obj, m, cx);
@@ -244,32 +253,51 @@ void Renderer::drawContent(DisplayObject& obj, const Transform& m, const ColorTr
             break;
         }
         case DisplayKind::EditText:
+            drawEditText(static_cast<EditText&>(obj), m, cx);
+            break;
         case DisplayKind::Video:
-            break;  // text fields and video show nothing yet
+            break;  // video shows nothing yet
     }
 }
 
 void Renderer::drawLayered(DisplayObject& obj, const Transform& m, const ColorTransform& cx,
                            CompositeOp op) {
-    PixelRect r = reach(obj, m);
-    if (r.empty()) return;
+    FilterReach grow = filterReach(obj.filters, filterScale_);
+    // The layer holds what the object draws grown by its filters' reach,
+    // as far as that can reach the area.
+    PixelRect drawn = reach(obj, m, false);
+    if (drawn.empty()) return;
+    const PixelRect& a = area_.rect;
+    PixelRect r =
+        PixelRect{drawn.x0 - grow.x, drawn.y0 - grow.y, drawn.x1 + grow.x, drawn.y1 + grow.y}
+            .intersect({a.x0 - grow.x, a.y0 - grow.y, a.x1 + grow.x, a.y1 + grow.y});
+    PixelRect shown = r.intersect(a);
+    if (shown.empty()) return;
+    size_t bytes = size_t(r.width()) * size_t(r.height()) * 4;
+    if (layerBytes_ + bytes > kMaxLayerBytes) {
+        drawContent(obj, m, cx);
+        return;
+    }
+    layerBytes_ += bytes;
+    // Nested draws may add layers and move the vectors in layers_ (not their
+    // buffers): only the pixel pointer is kept across them.
     if (layersUsed_ == layers_.size()) layers_.emplace_back();
-    std::vector<uint32_t>& pixels = layers_[layersUsed_++];
-    pixels.assign(size_t(r.width()) * size_t(r.height()), 0);
+    layers_[layersUsed_].assign(size_t(r.width()) * size_t(r.height()), 0);
+    Surface layer{layers_[layersUsed_++].data(), r.width(), r.height(), r.width()};
     Area below = area_;
-    area_ = Area{Surface{pixels.data(), r.width(), r.height(), r.width()},
-                 {0, 0, r.width(), r.height()},
-                 nullptr,
-                 0};
+    area_ = Area{layer, {0, 0, r.width(), r.height()}, nullptr, 0};
     drawContent(obj, Transform::translate(-r.x0, -r.y0) * m, cx);
     area_ = below;
-    Surface destination{below.surface.row(r.y0) + r.x0, r.width(), r.height(),
+    if (!obj.filters.empty()) applyFilters(obj.filters, layer, filterScale_);
+    Surface source{layer.row(shown.y0 - r.y0) + (shown.x0 - r.x0), shown.width(), shown.height(),
+                   layer.stride};
+    Surface destination{below.surface.row(shown.y0) + shown.x0, shown.width(), shown.height(),
                         below.surface.stride};
-    Mask mask{maskOver(below.mask, below.maskStride, below.rect, r), r.width(), r.height(),
-              below.maskStride};
-    composite(Surface{pixels.data(), r.width(), r.height(), r.width()}, destination, op,
-              mask.coverage ? &mask : nullptr);
+    Mask mask{maskOver(below.mask, below.maskStride, below.rect, shown), shown.width(),
+              shown.height(), below.maskStride};
+    composite(source, destination, op, mask.coverage ? &mask : nullptr);
     --layersUsed_;
+    layerBytes_ -= bytes;
 }
 
 bool Renderer::pushMask(DisplayObject& maskObject, const Transform& m) {
@@ -277,8 +305,8 @@ bool Renderer::pushMask(DisplayObject& maskObject, const Transform& m) {
     size_t bytes = r.empty() ? 0 : size_t(r.width()) * size_t(r.height());
     if (maskBytes_ + bytes > kMaxMaskBytes) return false;
     if (masksUsed_ == masks_.size()) masks_.emplace_back();
-    std::vector<uint8_t>& coverage = masks_[masksUsed_++];
-    coverage.assign(bytes, 0);
+    masks_[masksUsed_].assign(bytes, 0);
+    uint8_t* coverage = masks_[masksUsed_++].data();  // kept: nested draws may move the vectors
     maskBytes_ += bytes;
     saved_.push_back(area_);
     const Area outer = area_;
@@ -286,11 +314,11 @@ bool Renderer::pushMask(DisplayObject& maskObject, const Transform& m) {
         // The mask's own coverage, itself limited by the clip layers around it.
         area_.rect = r;
         area_.mask = maskOver(outer.mask, outer.maskStride, outer.rect, r);
-        building_ = coverage.data();
+        building_ = coverage;
         drawContent(maskObject, m, ColorTransform{});
         building_ = nullptr;
     }
-    area_ = Area{outer.surface, r, coverage.data(), r.width()};
+    area_ = Area{outer.surface, r, coverage, r.width()};
     return true;
 }
 
@@ -443,6 +471,7 @@ void Renderer::drawText(const TextCharacter& text, const Transform& m, const Col
         const Character* c = movie_->character(run.fontId);
         if (!c || c->kind != CharacterKind::Font) continue;
         const auto& font = *static_cast<const FontCharacter*>(c);
+        if (drawDeviceRun(run, font, m * text.matrix, cx)) continue;
         float scale = run.height / font.emSize;
         edges_.clear();
         for (const TextRun::Placed& g : run.glyphs) {

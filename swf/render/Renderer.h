@@ -13,10 +13,12 @@
 #include "../display/DisplayObject.h"
 #include "../raster/Composite.h"
 #include "../raster/Rasterizer.h"
+#include "Filters.h"
 
 namespace swf {
 
 class Movie;
+class TextFieldCache;
 
 // A rectangle of whole pixels, [x0, x1) x [y0, y1).
 struct PixelRect {
@@ -32,9 +34,15 @@ struct PixelRect {
 // Mask memory the renderer may hold at once, beyond which deeper clip
 // layers draw unmasked (a hostile movie can nest thousands).
 inline constexpr size_t kMaxMaskBytes = size_t(256) << 20;
+// Layer memory likewise, beyond which deeper layered objects (blend modes,
+// filters) draw straight onto the layer below.
+inline constexpr size_t kMaxLayerBytes = size_t(512) << 20;
 
 class Renderer {
 public:
+    // `host` serves the device fonts text fields draw with (may be null).
+    explicit Renderer(const Host* host = nullptr) : host_(host) {}
+
     // `stage` maps the movie's twips to target pixels.
     void render(const Movie& movie, MovieClip& root, const Surface& target, const Transform& stage,
                 Rgba background);
@@ -60,7 +68,8 @@ private:
     // The one place that knows what each kind of object draws. In mask
     // mode (building_ set) it adds coverage instead of painting.
     void drawContent(DisplayObject& obj, const Transform& m, const ColorTransform& cx);
-    // Draws obj's content into a layer of its own, composited with `op`.
+    // Draws obj's content into a layer of its own (grown by what its
+    // filters reach), applies its filters, and composites it with `op`.
     void drawLayered(DisplayObject& obj, const Transform& m, const ColorTransform& cx,
                      CompositeOp op);
     // Starts a clip layer: the mask object's coverage over what it reaches.
@@ -73,6 +82,11 @@ private:
     void drawStrokes(const ShapeLayer& layer, size_t first, size_t last, const LineStyle& ls,
                      const Transform& m, const ColorTransform& cx);
     void drawText(const TextCharacter& text, const Transform& m, const ColorTransform& cx);
+    void drawEditText(const EditText& field, const Transform& m, const ColorTransform& cx);
+    // A static text run whose font has no outlines, in the device font; false
+    // when the font has its own glyphs.
+    bool drawDeviceRun(const TextRun& run, const FontCharacter& font, const Transform& m,
+                       const ColorTransform& cx);
     void drawBitmap(const BitmapCharacter& bitmap, const Transform& m, const ColorTransform& cx);
     // Fills the object's device bounds moved to the nearest whole pixel, and
     // moves `m` with them.
@@ -81,9 +95,9 @@ private:
     bool smoothBitmaps() const { return quality_ != Quality::Low; }
     // Whether `bounds` (twips) under `m` lies wholly outside the area.
     bool offscreen(const Rect& bounds, const Transform& m) const;
-    // The pixels `obj` may touch under `m`, within the area; the whole area
-    // when that cannot be told.
-    PixelRect reach(const DisplayObject& obj, const Transform& m) const;
+    // The pixels `obj` may touch under `m`, within the area (or, unless
+    // `clipped`, wherever they lie); the whole area when that cannot be told.
+    PixelRect reach(const DisplayObject& obj, const Transform& m, bool clipped = true) const;
 
     // Fills edges_ with paints_ (or adds their coverage to the mask being built).
     void fillEdges(FillRule rule);
@@ -93,6 +107,9 @@ private:
 
     const Movie* movie_ = nullptr;
     Quality quality_ = Quality::High;
+    FilterScale filterScale_;  // the stage's scale, which filter sizes follow
+    const Host* host_ = nullptr;
+    std::shared_ptr<TextFieldCache> text_;  // device fonts and field layouts (TextFieldDrawing.h)
     Area area_;
     uint8_t* building_ = nullptr;  // the mask being drawn, over area_.rect
     Rasterizer raster_;
@@ -107,6 +124,7 @@ private:
     size_t maskBytes_ = 0;
     std::vector<std::vector<uint32_t>> layers_;
     size_t layersUsed_ = 0;
+    size_t layerBytes_ = 0;
     std::vector<Area> saved_;
 };
 

@@ -5,8 +5,9 @@
 namespace tools {
 
 void runTrace(std::span<const uint8_t> movieBytes, const TraceSchedule& schedule,
-              const InputScript* input, const TraceSink& sink) {
-    auto host = std::make_shared<native::NativeHost>([&](std::string_view line) { sink(line); });
+              const InputScript* input, const TraceSink& sink, const TraceSink& diagnostics) {
+    auto host = std::make_shared<native::NativeHost>([&](std::string_view line) { sink(line); },
+                                                     diagnostics);
     std::shared_ptr<const swf::Movie> movie = swf::loadMovie(movieBytes, host);
     swf::Player player(movie, host);
 

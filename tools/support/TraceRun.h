@@ -29,7 +29,10 @@ using TraceSink = std::function<void(std::string_view line)>;
 // (a frame, or a tick) is followed by the next batch. Batches beyond the last
 // step are not fed. Throws swf::Error for a movie the
 // engine cannot read.
+// The engine's diagnostics (scripts cut off, loads refused) go to
+// `diagnostics`, or nowhere without one.
 void runTrace(std::span<const uint8_t> movieBytes, const TraceSchedule& schedule,
-              const InputScript* input, const TraceSink& sink);
+              const InputScript* input, const TraceSink& sink,
+              const TraceSink& diagnostics = nullptr);
 
 }  // namespace tools

@@ -10,12 +10,15 @@ const char* const kUsage =
     "       swfrender MOVIE --frame N --out FILE.png [--size WxH] [--scale MODE] [--quality Q]\n"
     "       swfrender MOVIE --frames A-B --out-dir DIR [--size WxH] [--scale MODE] [--quality Q]\n"
     "       swfrender MOVIE --trace [--frames N | --ticks N] [--tick-ms T] [--input FILE]\n"
+    "       swfrender MOVIE --audio OUT.wav [--seconds S]\n"
     "MODE is showall (default), noborder, exactfit or noscale. Q is low (no anti-aliasing),\n"
     "medium, high (default) or best. Frames count from 1.\n"
     "--trace prints the lines the movie traces, on simulated time: until N frames have run\n"
     "(default 1), or after the clock moved on N times by T milliseconds (default: one frame).\n"
     "--input feeds a test's input.json: the events up to the first \"Wait\" go in after the\n"
-    "first frame, each later group after the next step.\n";
+    "first frame, each later group after the next step.\n"
+    "--audio writes what the movie sounds like over S seconds of play (default 10, at most\n"
+    "600) as a 44.1 kHz stereo 16-bit WAV file.\n";
 
 namespace {
 
@@ -25,6 +28,8 @@ constexpr int kMaxSide = 16384;
 // The most frames or ticks a trace runs, and the longest tick (an hour).
 constexpr int kMaxSteps = 1 << 20;
 constexpr double kMaxTickMilliseconds = 3600.0 * 1000;
+// The longest sound written: ten minutes is about 100 MB of WAV.
+constexpr double kMaxAudioSeconds = 600;
 
 std::optional<int> parseInt(std::string_view text) {
     int value = 0;
@@ -75,6 +80,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     Options o;
     bool info = false, frame = false, frames = false, movieSeen = false, sizeSeen = false;
     bool trace = false, ticks = false, tickLength = false, looks = false;
+    bool audio = false, secondsSeen = false;
     std::string framesValue;  // a range A-B to render, or a count N to trace
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -111,6 +117,16 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                               std::to_string(int(kMaxTickMilliseconds)));
             o.trace.tickMicroseconds = std::max<int64_t>(1, int64_t(*ms * 1000 + 0.5));
             tickLength = true;
+        } else if (arg == "--audio") {
+            if (!value(o.audioOut) || o.audioOut.empty()) return refuse("--audio needs a file");
+            audio = true;
+        } else if (arg == "--seconds") {
+            auto s = value(v) ? parseDouble(v) : std::nullopt;
+            if (!s || !(*s >= 0.001) || *s > kMaxAudioSeconds)
+                return refuse("--seconds needs seconds from 0.001 to " +
+                              std::to_string(int(kMaxAudioSeconds)));
+            o.seconds = *s;
+            secondsSeen = true;
         } else if (arg == "--input") {
             if (!value(o.input) || o.input.empty()) return refuse("--input needs a file");
         } else if (arg == "--out") {
@@ -145,6 +161,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (!movieSeen) return refuse("no movie given");
+    if (secondsSeen && !audio) return refuse("--seconds goes with --audio");
+    if (audio) {
+        if (info || frame || frames || trace || ticks || tickLength || !o.input.empty() ||
+            !o.out.empty() || !o.outDir.empty() || sizeSeen || looks)
+            return refuse("--audio takes no other action or option but --seconds");
+        o.action = Action::Audio;
+        return {o, {}};
+    }
     if (trace) {
         if (info || frame) return refuse("--trace does not go with --info or --frame");
         if (!o.out.empty() || !o.outDir.empty() || sizeSeen || looks)

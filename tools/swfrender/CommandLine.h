@@ -9,7 +9,7 @@
 
 namespace swfrender {
 
-enum class Action { Info, Frame, Frames, Trace };
+enum class Action { Info, Frame, Frames, Trace, Audio };
 
 struct Options {
     std::string movie;
@@ -23,6 +23,8 @@ struct Options {
     swf::Quality quality = swf::Quality::High;
     tools::TraceSchedule trace;  // Trace: how long to play
     std::string input;           // Trace: an input.json to feed, when given
+    std::string audioOut;        // Audio: the WAV file
+    double seconds = 10;         // Audio: how long to play
 };
 
 struct ParseResult {

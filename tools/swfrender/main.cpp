@@ -1,6 +1,6 @@
 // swfrender: the engine on the command line. Prints a movie's header facts,
-// renders chosen frames to PNG files, or prints what the movie traces,
-// playing the timeline from frame 1 the way a player does.
+// renders chosen frames to PNG files, prints what the movie traces or writes
+// what it sounds like, playing the timeline from frame 1 the way a player does.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "AudioRender.h"
 #include "CommandLine.h"
 #include "InputScript.h"
 #include "MovieLoading.h"
 #include "PixelBuffer.h"
 #include "TraceRun.h"
+#include "native/NativeHost.h"
 #include "native/PngFile.h"
 #include "swf/Error.h"
 
@@ -91,9 +93,18 @@ int trace(const swfrender::Options& o) {
             std::cerr << '\n';
         }
     }
-    tools::runTrace(movie, o.trace, input ? &*input : nullptr,
-                    [](std::string_view line) { std::cout << line << '\n'; });
+    tools::runTrace(
+        movie, o.trace, input ? &*input : nullptr,
+        [](std::string_view line) { std::cout << line << '\n'; },
+        [](std::string_view line) { std::cerr << line << '\n'; });
     std::cout.flush();
+    return 0;
+}
+
+// The sound of the movie's first seconds, with the native host's MP3 decoder.
+int audio(const swfrender::Options& o, std::shared_ptr<const swf::Movie> movie) {
+    swf::Player player(std::move(movie), std::make_shared<native::NativeHost>());
+    swfrender::writeWavFile(o.audioOut, swfrender::playSound(player, o.seconds));
     return 0;
 }
 
@@ -113,6 +124,7 @@ int main(int argc, char** argv) {
             printInfo(swf::movieInfo(*movie));
             return 0;
         }
+        if (o.action == swfrender::Action::Audio) return audio(o, movie);
         return render(o, movie);
     } catch (const swf::Error& e) {
         std::cerr << o.movie << ": " << e.what() << '\n';

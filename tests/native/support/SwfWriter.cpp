@@ -527,6 +527,64 @@ ActionBuilder& ActionBuilder::jump(int16_t offset) {
     return raw(0x99, b.data());
 }
 
+ActionBuilder& ActionBuilder::ifTrue(int16_t offset) {
+    ByteWriter b;
+    b.s16(offset);
+    return raw(0x9D, b.data());
+}
+
+ActionBuilder& ActionBuilder::pushNull() { return raw(0x96, {2}); }
+ActionBuilder& ActionBuilder::pushUndefined() { return raw(0x96, {3}); }
+ActionBuilder& ActionBuilder::pushBool(bool v) { return raw(0x96, {5, uint8_t(v ? 1 : 0)}); }
+ActionBuilder& ActionBuilder::pushRegister(uint8_t r) { return raw(0x96, {4, r}); }
+ActionBuilder& ActionBuilder::storeRegister(uint8_t r) { return raw(0x87, {r}); }
+
+ActionBuilder& ActionBuilder::constantPool(const std::vector<std::string>& constants) {
+    ByteWriter b;
+    b.u16(uint16_t(constants.size()));
+    for (const std::string& c : constants) b.string(c);
+    return raw(0x88, b.data());
+}
+
+ActionBuilder& ActionBuilder::pushConstant(uint16_t index) {
+    if (index < 256) return raw(0x96, {8, uint8_t(index)});
+    return raw(0x96, {9, uint8_t(index), uint8_t(index >> 8)});
+}
+
+ActionBuilder& ActionBuilder::defineFunction(const std::string& name,
+                                             const std::vector<std::string>& params,
+                                             const ActionBuilder& body) {
+    ByteWriter b;
+    b.string(name);
+    b.u16(uint16_t(params.size()));
+    for (const std::string& p : params) b.string(p);
+    b.u16(uint16_t(body.body().size()));
+    raw(0x9B, b.data());
+    out_.bytes(body.body());
+    return *this;
+}
+
+ActionBuilder& ActionBuilder::defineFunction2(const std::string& name,
+                                              const std::vector<std::string>& params,
+                                              uint8_t registerCount, uint16_t flags,
+                                              const ActionBuilder& body) {
+    ByteWriter b;
+    b.string(name);
+    b.u16(uint16_t(params.size()));
+    b.u8(registerCount);
+    b.u16(flags);
+    for (size_t i = 0; i < params.size(); ++i) {
+        b.u8(uint8_t(i + 1));
+        b.string(params[i]);
+    }
+    b.u16(uint16_t(body.body().size()));
+    raw(0x8E, b.data());
+    out_.bytes(body.body());
+    return *this;
+}
+
+ActionBuilder& ActionBuilder::getUrl2(uint8_t flags) { return raw(0x9A, {flags}); }
+
 std::vector<uint8_t> ActionBuilder::bytes() const {
     std::vector<uint8_t> b = out_.data();
     b.push_back(0);

@@ -169,6 +169,36 @@ public:
     ActionBuilder& pushInt(int32_t v);
     ActionBuilder& pushDouble(double v);
     ActionBuilder& jump(int16_t offset);
+    ActionBuilder& ifTrue(int16_t offset);  // pops the condition
+    ActionBuilder& pushNull();
+    ActionBuilder& pushUndefined();
+    ActionBuilder& pushBool(bool v);
+    ActionBuilder& pushRegister(uint8_t r);
+    ActionBuilder& storeRegister(uint8_t r);
+    ActionBuilder& constantPool(const std::vector<std::string>& constants);
+    ActionBuilder& pushConstant(uint16_t index);
+    // DefineFunction: `body` is the function's code, without an end flag.
+    ActionBuilder& defineFunction(const std::string& name, const std::vector<std::string>& params,
+                                  const ActionBuilder& body);
+    // DefineFunction2 with every parameter in a register (1, 2, ...).
+    ActionBuilder& defineFunction2(const std::string& name, const std::vector<std::string>& params,
+                                   uint8_t registerCount, uint16_t flags,
+                                   const ActionBuilder& body);
+    ActionBuilder& getUrl2(uint8_t flags);  // pops target and URL
+    // Stack and object actions by name, for readable test scripts.
+    ActionBuilder& getVariable() { return op(0x1C); }
+    ActionBuilder& setVariable() { return op(0x1D); }
+    ActionBuilder& getMember() { return op(0x4E); }
+    ActionBuilder& setMember() { return op(0x4F); }
+    ActionBuilder& callFunction() { return op(0x3D); }
+    ActionBuilder& callMethod() { return op(0x52); }
+    ActionBuilder& newObject() { return op(0x40); }
+    ActionBuilder& defineLocal() { return op(0x3C); }
+    ActionBuilder& add2() { return op(0x47); }
+    ActionBuilder& returnValue() { return op(0x3E); }
+    ActionBuilder& initArray() { return op(0x42); }
+    ActionBuilder& initObject() { return op(0x43); }
+    ActionBuilder& increment() { return op(0x50); }
     // Any action: codes >= 0x80 get a length field.
     ActionBuilder& raw(uint8_t code, const std::vector<uint8_t>& body = {});
     ActionBuilder& op(uint8_t code) { return raw(code); }

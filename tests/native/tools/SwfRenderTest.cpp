@@ -6,7 +6,9 @@
 
 #include "CommandRunner.h"
 #include "TestMovies.h"
+#include "audio/SoundTags.h"
 #include "native/PngFile.h"
+#include "support/Files.h"
 #include "support/SwfWriter.h"
 
 namespace tools_tests {
@@ -188,6 +190,44 @@ TEST_F(SwfRender, TraceFeedsAnInputFileAndNamesWhatItSkipsOnce) {
               "swfrender: skipping input the player has no call for: TextControl FocusGained\n");
 }
 
+// Three frames at 10 a second, each with a stream block of its own level
+// (1000, 2000, 3000) for the whole frame; the timeline loops.
+std::vector<uint8_t> streamingMovie() {
+    testing_support::SwfWriter w(8, kStageWidth * 20, kStageHeight * 20, 10);
+    audio_tests::soundStreamHead(w, 3, 44100, true, false, 4410);
+    for (int16_t level : {1000, 2000, 3000}) {
+        audio_tests::soundStreamBlock(w, audio_tests::pcm16(std::vector<int16_t>(4410, level)));
+        w.showFrame();
+    }
+    return w.bytes();
+}
+
+TEST_F(SwfRender, AudioWritesTheStreamOfTheSecondsAskedAsAWavFile) {
+    writeBytes(movie, streamingMovie());
+    std::string wav = dir.file("sound.wav");
+    CommandResult r = runCommand(kTool, {movie, "--audio", wav, "--seconds", "0.5"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<uint8_t> bytes = testing_support::readFile(wav);
+    ASSERT_EQ(bytes.size(), 44u + 22050u * 4);
+    auto u32 = [&](size_t at) {
+        return uint32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
+    };
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(u32(22) & 0xFFFF, 2u);  // channels
+    EXPECT_EQ(u32(24), 44100u);
+    EXPECT_EQ(u32(34) & 0xFFFF, 16u);  // bits
+    EXPECT_EQ(u32(40), 22050u * 4);
+    // The middle of each tenth of a second, both sides: frames 1-3, then the
+    // loop starts the stream over.
+    const int want[] = {1000, 2000, 3000, 1000, 2000};
+    for (size_t f = 0; f < 5; ++f) {
+        size_t at = 44 + (f * 4410 + 2205) * 4;
+        EXPECT_EQ(int16_t(bytes[at] | bytes[at + 1] << 8), want[f]) << "frame " << f;
+        EXPECT_EQ(int16_t(bytes[at + 2] | bytes[at + 3] << 8), want[f]) << "frame " << f;
+    }
+}
+
 TEST_F(SwfRender, BadArgumentsPrintUsageAndExitWithTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {},
@@ -225,6 +265,14 @@ TEST_F(SwfRender, BadArgumentsPrintUsageAndExitWithTwo) {
         {movie, "--frame", "1", "--out", "x.png", "--input", "input.json"},
         {movie, "--frames", "1-2", "--out-dir", "d", "--ticks", "2"},
         {movie, "--frames", "3", "--out-dir", "d"},
+        {movie, "--audio"},
+        {movie, "--audio", "a.wav", "--seconds", "0"},
+        {movie, "--audio", "a.wav", "--seconds", "601"},
+        {movie, "--audio", "a.wav", "--seconds"},
+        {movie, "--audio", "a.wav", "--frame", "1", "--out", "x.png"},
+        {movie, "--audio", "a.wav", "--trace"},
+        {movie, "--audio", "a.wav", "--size", "10x10"},
+        {movie, "--frame", "1", "--out", "x.png", "--seconds", "2"},
     };
     for (const auto& args : cases) {
         std::string joined;

@@ -27,9 +27,24 @@ protected:
 
     // Answers the dialog that appears with a key; returns its text.
     std::wstring AnswerDialog(WORD key) {
-        HWND box = builder_.WaitForDialog(kTimeout);
-        if (box == nullptr) return L"<no dialog>";
-        std::wstring text = MessageBoxText(box);
+        // Waits for a message box that is up, in front and filled: under load
+        // the dialog answered before (or the save dialog behind it) may still
+        // be closing and take the foreground back for a moment.
+        HWND box = nullptr;
+        std::wstring text;
+        bool shown = WaitUntil(
+            [&] {
+                box = builder_.Dialog();
+                if (box == nullptr || GetForegroundWindow() != box) return false;
+                if (FindWindowExW(box, nullptr, L"Edit", nullptr) != nullptr ||
+                    FindWindowExW(box, nullptr, L"ComboBoxEx32", nullptr) != nullptr)
+                    return false;  // a file dialog, not a message box
+                text = MessageBoxText(box);
+                return !text.empty();
+            },
+            kTimeout);
+        if (!shown) return L"<no dialog>";
+        Sleep(300);  // the box sets its focus once it is shown
         PressKey(key);
         WaitUntil([&] { return !IsWindow(box); }, kTimeout);
         return text;

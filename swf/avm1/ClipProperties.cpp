@@ -1,0 +1,227 @@
+#include "ClipProperties.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "../display/Stage.h"
+#include "Conversions.h"
+#include "Machine.h"
+
+namespace swf::avm1 {
+
+namespace {
+
+const char* const kNames[] = {
+    "_x",           "_y",           "_xscale",       "_yscale",       "_currentframe",
+    "_totalframes", "_alpha",       "_visible",      "_width",        "_height",
+    "_rotation",    "_target",      "_framesloaded", "_name",         "_droptarget",
+    "_url",         "_highquality", "_focusrect",    "_soundbuftime", "_quality",
+    "_xmouse",      "_ymouse"};
+constexpr int kParent = 100, kRoot = 101;
+
+double scaleX(const Transform& t) { return std::sqrt(t.a * t.a + t.b * t.b); }
+double scaleY(const Transform& t) { return std::sqrt(t.c * t.c + t.d * t.d); }
+double rotation(const Transform& t) { return std::atan2(t.b, t.a) * 180 / std::numbers::pi; }
+
+void setScaleRotation(Transform& t, double sx, double sy, double degrees) {
+    double r = degrees * std::numbers::pi / 180;
+    // The y axis keeps its skew relative to x.
+    double skew = std::atan2(-t.c, t.d) - std::atan2(t.b, t.a);
+    double ry = r + skew;
+    t.a = sx * std::cos(r);
+    t.b = sx * std::sin(r);
+    t.c = -sy * std::sin(ry);
+    t.d = sy * std::cos(ry);
+}
+
+}  // namespace
+
+int clipPropertyIndex(const std::string& name) {
+    if (name.empty() || name[0] != '_') return -1;
+    for (int i = 0; i < int(std::size(kNames)); ++i)
+        if (name.size() == std::char_traits<char>::length(kNames[i]) &&
+            std::equal(name.begin(), name.end(), kNames[i], [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == b;
+            }))
+            return i;
+    if (name == "_parent") return kParent;
+    if (name == "_root") return kRoot;
+    return -1;
+}
+
+Rect boundsIn(DisplayObject& obj, const Transform& toSpace) {
+    Rect out{0, 0, 0, 0};
+    bool any = false;
+    auto addRect = [&](const Rect& r, const Transform& t) {
+        if (r.xMin > r.xMax || r.yMin > r.yMax || (r.xMin == r.xMax && r.yMin == r.yMax)) return;
+        Point ps[4] = {t.apply({r.xMin, r.yMin}), t.apply({r.xMax, r.yMin}),
+                       t.apply({r.xMin, r.yMax}), t.apply({r.xMax, r.yMax})};
+        for (const Point& p : ps) {
+            if (!any) {
+                out = {p.x, p.y, p.x, p.y};
+                any = true;
+            }
+            out.xMin = std::min(out.xMin, p.x);
+            out.yMin = std::min(out.yMin, p.y);
+            out.xMax = std::max(out.xMax, p.x);
+            out.yMax = std::max(out.yMax, p.y);
+        }
+    };
+    addRect(obj.ownBounds(), toSpace);
+    if (Container* c = obj.asContainer())
+        for (auto& [depth, child] : c->children) {
+            Rect r = boundsIn(*child, toSpace * child->matrix);
+            if (r.xMax > r.xMin || r.yMax > r.yMin) {
+                addRect(r, Transform{});
+            }
+        }
+    return out;
+}
+
+Rect boundsInParent(DisplayObject& obj) { return boundsIn(obj, obj.matrix); }
+
+Value getClipProperty(Machine& m, DisplayObject& obj, int index) {
+    MovieClip* clip = obj.asClip();
+    const Transform& t = obj.matrix;
+    switch (index) {
+        case 0:
+            return t.tx / 20;
+        case 1:
+            return t.ty / 20;
+        case 2:
+            return scaleX(t) * 100;
+        case 3:
+            return scaleY(t) * 100;
+        case 4:
+            return clip ? double(clip->frame + 1) : 1.0;
+        case 5:
+        case 12:
+            return clip ? double(clip->timeline->frameCount()) : 1.0;
+        case 6:
+            return double(obj.cxform.aMul) * 100;
+        case 7:
+            return obj.visible;
+        case 8: {
+            Rect r = boundsInParent(obj);
+            return double(r.xMax - r.xMin) / 20;
+        }
+        case 9: {
+            Rect r = boundsInParent(obj);
+            return double(r.yMax - r.yMin) / 20;
+        }
+        case 10:
+            return rotation(t);
+        case 11:
+            return m.targetPath(obj, true);
+        case 13:
+            return obj.name;
+        case 14:
+            return std::string();
+        case 15:
+            return std::string("file:///");
+        case 16:
+            return 1.0;
+        case 17:
+            return Value::null();
+        case 18:
+            return 5.0;
+        case 19:
+            return std::string("HIGH");
+        case 20:
+        case 21: {
+            Transform toWorld;
+            for (DisplayObject* o = &obj; o; o = o->parent) toWorld = o->matrix * toWorld;
+            Transform inverse;
+            if (!toWorld.inverted(inverse)) return 0.0;
+            const InputState& in = m.stage().input();
+            Point p = inverse.apply({float(in.mouseX), float(in.mouseY)});
+            return std::round((index == 20 ? p.x : p.y) / 20);
+        }
+        case kParent:
+            return obj.parent ? Value(m.clipObject(*obj.parent)) : Value();
+        case kRoot:
+            return m.rootClipObject();
+        default:
+            return {};
+    }
+}
+
+void setClipProperty(Machine& m, DisplayObject& obj, int index, const Value& v) {
+    Transform& t = obj.matrix;
+    auto number = [&](double& out) {
+        double d = m.toNumber(v);
+        if (!std::isfinite(d)) return false;
+        out = d;
+        return true;
+    };
+    double d = 0;
+    switch (index) {
+        case 0:
+            if (number(d)) t.tx = std::round(d * 20);
+            break;
+        case 1:
+            if (number(d)) t.ty = std::round(d * 20);
+            break;
+        case 2:
+            if (number(d)) setScaleRotation(t, d / 100, scaleY(t), rotation(t));
+            break;
+        case 3:
+            if (number(d)) setScaleRotation(t, scaleX(t), d / 100, rotation(t));
+            break;
+        case 6:
+            if (number(d)) obj.cxform.aMul = float(d / 100);
+            break;
+        case 7:
+            obj.visible = m.toBoolean(v);
+            break;
+        case 8:
+        case 9: {
+            if (!number(d) || d < 0) break;
+            Rect r = boundsIn(obj, Transform{});
+            double size = index == 8 ? (r.xMax - r.xMin) : (r.yMax - r.yMin);
+            if (size <= 0) break;
+            double sx = scaleX(t), sy = scaleY(t);
+            if (index == 8)
+                sx = d * 20 / size;
+            else
+                sy = d * 20 / size;
+            setScaleRotation(t, sx, sy, rotation(t));
+            break;
+        }
+        case 10:
+            if (number(d)) {
+                d = std::fmod(d, 360);
+                if (d > 180) d -= 360;
+                if (d < -180) d += 360;
+                setScaleRotation(t, scaleX(t), scaleY(t), d);
+            }
+            break;
+        case 13:
+            obj.name = m.toString(v);
+            break;
+        default:
+            break;  // read-only or kept by the player as a whole
+    }
+}
+
+DisplayObject* duplicateClip(Machine& m, DisplayObject& source, const std::string& name,
+                             double depth) {
+    Container* parent = source.parent;
+    if (!parent || !source.character() || !std::isfinite(depth)) return nullptr;
+    DisplayObject* copy = m.stage().attach(*parent, source.characterId(),
+                                           int(std::clamp(depth, -16384.0, 2130690045.0)), name);
+    if (!copy) return nullptr;
+    copy->matrix = source.matrix;
+    copy->cxform = source.cxform;
+    copy->visible = source.visible;
+    return copy;
+}
+
+void removeClip(Machine& m, DisplayObject& clip) {
+    Container* parent = clip.parent;
+    if (!parent || clip.depth < 0) return;
+    m.stage().removeChild(*parent, clip.depth);
+}
+
+}  // namespace swf::avm1

@@ -1,0 +1,30 @@
+#pragma once
+// The display properties a clip shows to scripts (_x, _alpha, _name, ...),
+// by name and by GetProperty/SetProperty number.
+#include <string>
+
+#include "../display/DisplayObject.h"
+#include "Value.h"
+
+namespace swf::avm1 {
+
+class Machine;
+
+// The property number of a display property name, or -1.
+int clipPropertyIndex(const std::string& name);
+Value getClipProperty(Machine& m, DisplayObject& obj, int index);
+void setClipProperty(Machine& m, DisplayObject& obj, int index, const Value& v);
+
+}  // namespace swf::avm1
+
+namespace swf::avm1 {
+
+// Clip operations shared by actions and MovieClip methods.
+DisplayObject* duplicateClip(Machine& m, DisplayObject& source, const std::string& name,
+                             double depth);
+void removeClip(Machine& m, DisplayObject& clip);
+// What the object and its children cover in its parent's space (twips).
+Rect boundsInParent(DisplayObject& obj);
+Rect boundsIn(DisplayObject& obj, const Transform& toSpace);
+
+}  // namespace swf::avm1

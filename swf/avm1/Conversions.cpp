@@ -1,0 +1,156 @@
+#include "Conversions.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace swf::avm1 {
+
+std::string numberToString(double d) {
+    if (std::isnan(d)) return "NaN";
+    if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
+    if (d == 0) return "0";
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", d);
+    // buf: [-]d.dddddddddddddde[+-]xx
+    std::string text = buf;
+    bool negative = text[0] == '-';
+    if (negative) text.erase(0, 1);
+    size_t e = text.find('e');
+    int exponent = std::atoi(text.c_str() + e + 1);
+    std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string out;
+    if (exponent < -5 || exponent >= 15) {
+        out = digits.substr(0, 1);
+        if (digits.size() > 1) out += "." + digits.substr(1);
+        out += exponent < 0 ? "e-" : "e+";
+        out += std::to_string(std::abs(exponent));
+    } else if (exponent >= 0) {
+        std::string whole = digits.substr(0, std::min(digits.size(), size_t(exponent) + 1));
+        while (whole.size() < size_t(exponent) + 1) whole += '0';
+        out = whole;
+        if (digits.size() > size_t(exponent) + 1) out += "." + digits.substr(size_t(exponent) + 1);
+    } else {
+        out = "0." + std::string(size_t(-exponent - 1), '0') + digits;
+    }
+    return negative ? "-" + out : out;
+}
+
+std::string numberToRadix(double d, int radix) {
+    if (radix == 10 || radix < 2 || radix > 36) return numberToString(d);
+    if (!std::isfinite(d)) return numberToString(d);
+    int32_t n = toInt32(d);
+    bool negative = n < 0;
+    uint32_t u = negative ? uint32_t(-int64_t(n)) : uint32_t(n);
+    std::string out;
+    do {
+        out.insert(out.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[u % uint32_t(radix)]);
+        u /= uint32_t(radix);
+    } while (u);
+    return negative ? "-" + out : out;
+}
+
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+}  // namespace
+
+double stringToNumber(std::string_view s, int version) {
+    size_t i = 0, end = s.size();
+    // Leading white space is read past; trailing white space makes NaN.
+    while (i < end && isSpace(s[i])) ++i;
+    if (i == end) return version <= 4 ? 0 : NAN;
+    std::string t(s.substr(i, end - i));
+    if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+        char* stop = nullptr;
+        long long v = std::strtoll(t.c_str() + 2, &stop, 16);
+        if (*stop) return NAN;
+        return double(int32_t(uint32_t(v)));
+    }
+    // A leading zero followed by octal digits reads as octal.
+    if (t.size() > 1 && (t[0] == '0' || ((t[0] == '-' || t[0] == '+') && t[1] == '0')) &&
+        t.find_first_not_of("01234567", t[0] == '0' ? 0 : 1) == std::string::npos) {
+        double v = double(std::strtoll(t.c_str(), nullptr, 8));
+        return v;
+    }
+    // Only decimal forms: no "inf", "nan" or hex floats from strtod.
+    for (char c : t)
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'e' || c == 'E' ||
+              c == '+' || c == '-'))
+            return NAN;
+    char* stop = nullptr;
+    double v = std::strtod(t.c_str(), &stop);
+    if (*stop || stop == t.c_str()) return NAN;
+    return v;
+}
+
+int32_t toInt32(double d) {
+    if (!std::isfinite(d)) return 0;
+    double m = std::fmod(std::trunc(d), 4294967296.0);
+    if (m < 0) m += 4294967296.0;
+    return int32_t(uint32_t(m));
+}
+
+double primitiveToNumber(const Value& v, int version) {
+    switch (v.type) {
+        case Value::Type::Undefined:
+        case Value::Type::Null:
+            return version >= 7 ? NAN : 0;
+        case Value::Type::Boolean:
+            return v.boolean ? 1 : 0;
+        case Value::Type::Number:
+            return v.number;
+        case Value::Type::String: {
+            double d = stringToNumber(v.string, version);
+            return version <= 4 && std::isnan(d) ? 0 : d;
+        }
+        case Value::Type::Object:
+            return NAN;
+    }
+    return NAN;
+}
+
+bool primitiveToBoolean(const Value& v, int version) {
+    switch (v.type) {
+        case Value::Type::Undefined:
+        case Value::Type::Null:
+            return false;
+        case Value::Type::Boolean:
+            return v.boolean;
+        case Value::Type::Number:
+            return v.number != 0 && !std::isnan(v.number);
+        case Value::Type::String: {
+            if (version >= 7) return !v.string.empty();
+            double d = stringToNumber(v.string, version);
+            return d != 0 && !std::isnan(d);
+        }
+        case Value::Type::Object:
+            return true;
+    }
+    return false;
+}
+
+std::string primitiveToString(const Value& v, int version) {
+    switch (v.type) {
+        case Value::Type::Undefined:
+            return version >= 7 ? "undefined" : "";
+        case Value::Type::Null:
+            return "null";
+        case Value::Type::Boolean:
+            return v.boolean ? "true" : "false";
+        case Value::Type::Number:
+            return numberToString(v.number);
+        case Value::Type::String:
+            return v.string;
+        case Value::Type::Object:
+            return "[object Object]";
+    }
+    return "";
+}
+
+}  // namespace swf::avm1

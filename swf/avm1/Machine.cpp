@@ -1,0 +1,675 @@
+#include "Machine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "../display/Stage.h"
+#include "ClipProperties.h"
+#include "Conversions.h"
+#include "Interpreter.h"
+
+namespace swf::avm1 {
+
+Machine::Machine(Stage& stage, int version) : stage_(stage), version_(version) {
+    if (const auto& limits = stage.movie().tables.scriptLimits; limits && limits->maxRecursionDepth)
+        maxCallDepth = std::min<int>(limits->maxRecursionDepth, kMaxCallDepth);
+    installBuiltins();
+}
+
+Machine::~Machine() = default;
+
+void Machine::installBuiltins() {
+    objectProto = newObject(nullptr);
+    functionProto = newObject(objectProto);
+    global = newObject(objectProto);
+    installObject(*this);
+    installFunction(*this);
+    installArray(*this);
+    installString(*this);
+    installNumberBoolean(*this);
+    installMath(*this);
+    installGlobals(*this);
+    installMovieClip(*this);
+}
+
+void defineMethod(Machine& m, Object* on, const std::string& name, NativeFunction fn) {
+    m.defineOwn(on, name, m.newFunction(std::move(fn)), propFlags::DontEnum);
+}
+
+// ---- objects ----
+
+Object* Machine::newObject(Object* proto) {
+    if (heap_.size() >= kMaxObjects) throw ScriptAbort{"too many script objects"};
+    heap_.push_back(std::make_unique<Object>(ObjectKind::Plain));
+    Object* o = heap_.back().get();
+    o->proto = proto;
+    return o;
+}
+
+Object* Machine::newArray(const std::vector<Value>& items) {
+    Object* a = newObject(arrayProto);
+    a->kind = ObjectKind::Array;
+    setArrayItems(a, items);
+    return a;
+}
+
+Object* Machine::newFunction(NativeFunction fn, Object* prototypeObject) {
+    Object* f = newObject(functionProto);
+    f->kind = ObjectKind::Function;
+    f->native = std::move(fn);
+    if (prototypeObject) {
+        defineOwn(f, "prototype", prototypeObject, propFlags::DontEnum);
+        defineOwn(prototypeObject, "constructor", f, propFlags::DontEnum);
+    }
+    return f;
+}
+
+Object* Machine::newError(const std::string& message) {
+    Object* e = newObject(errorProto ? errorProto : objectProto);
+    e->kind = ObjectKind::Error;
+    set(e, "message", message);
+    return e;
+}
+
+Object* Machine::clipObject(DisplayObject& obj) {
+    if (!obj.scriptObject) {
+        Object* o = newObject(clipProto);
+        o->kind = ObjectKind::Clip;
+        o->clip = obj.handle();
+        obj.scriptObject = o;
+    }
+    return obj.scriptObject;
+}
+
+Object* Machine::rootClipObject() { return clipObject(stage_.root()); }
+
+std::string Machine::key(const std::string& name) const {
+    if (version_ >= 7) return name;
+    std::string k = name;
+    for (char& c : k) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return k;
+}
+
+namespace {
+
+bool isArrayIndex(const std::string& name, uint32_t& index) {
+    if (name.empty() || name.size() > 10) return false;
+    uint64_t v = 0;
+    for (char c : name) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + uint64_t(c - '0');
+    }
+    if (name.size() > 1 && name[0] == '0') return false;
+    if (v >= 0xFFFFFFFFull) return false;
+    index = uint32_t(v);
+    return true;
+}
+
+DisplayObject* childNamed(DisplayObject& parent, const std::string& name, bool caseSensitive) {
+    Container* c = parent.asContainer();
+    if (!c) return nullptr;
+    for (auto& [depth, child] : c->children) {
+        if (caseSensitive
+                ? child->name == name
+                : (child->name.size() == name.size() &&
+                   std::equal(name.begin(), name.end(), child->name.begin(), [](char a, char b) {
+                       return std::tolower(static_cast<unsigned char>(a)) ==
+                              std::tolower(static_cast<unsigned char>(b));
+                   })))
+            return child.get();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Property* Machine::findProperty(Object* obj, const std::string& name, Object** owner) {
+    std::string k = key(name);
+    int guard = 0;
+    for (Object* o = obj; o && guard < 256; o = o->proto, ++guard) {
+        if (Property* p = o->findOwn(k); p && visible(*p)) {
+            if (owner) *owner = o;
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+bool Machine::visible(const Property& p) const {
+    // ASSetPropFlags' version bits hide a property from movies older than a version.
+    if ((p.flags & propFlags::Version6) && version_ < 6) return false;
+    if ((p.flags & propFlags::Version7) && version_ < 7) return false;
+    if ((p.flags & propFlags::Version8) && version_ < 8) return false;
+    if ((p.flags & propFlags::Version9) && version_ < 9) return false;
+    if ((p.flags & propFlags::Version10) && version_ < 10) return false;
+    return true;
+}
+
+Value Machine::get(Object* obj, const std::string& name) {
+    if (!obj) return {};
+    countOps();
+    if (name == "__proto__") return obj->proto ? Value(obj->proto) : Value();
+    if (obj->kind == ObjectKind::Clip) {
+        DisplayObject* d = obj->clip.get();
+        if (d) {
+            int index = clipPropertyIndex(name);
+            if (index >= 0) return getClipProperty(*this, *d, index);
+            if (Property* p = obj->findOwn(key(name))) {
+                if (p->getter) return call(p->getter, obj, {});
+                return p->value;
+            }
+            if (DisplayObject* child = childNamed(*d, name, version_ >= 7))
+                return clipObject(*child);
+        }
+    }
+    if (obj->kind == ObjectKind::Array && name == "length") return double(obj->length);
+    if (obj->kind == ObjectKind::String && name == "length")
+        return double(obj->primitive.string.size());
+    if (Property* p = findProperty(obj, name)) {
+        if (p->getter) {
+            Object* g = p->getter;
+            return call(g, obj, {});
+        }
+        return p->value;
+    }
+    return {};
+}
+
+bool Machine::has(Object* obj, const std::string& name) {
+    if (!obj) return false;
+    if (name == "__proto__") return obj->proto != nullptr;
+    if (obj->kind == ObjectKind::Clip) {
+        if (DisplayObject* d = obj->clip.get()) {
+            if (clipPropertyIndex(name) >= 0) return true;
+            if (childNamed(*d, name, version_ >= 7)) return true;
+        }
+    }
+    if (obj->kind == ObjectKind::Array && name == "length") return true;
+    return findProperty(obj, name) != nullptr;
+}
+
+void Machine::set(Object* obj, const std::string& name, const Value& v) {
+    if (!obj) return;
+    countOps();
+    if (name == "__proto__") {
+        obj->proto = v.isObject() ? v.object : nullptr;
+        return;
+    }
+    if (obj->kind == ObjectKind::Clip) {
+        if (DisplayObject* d = obj->clip.get()) {
+            int index = clipPropertyIndex(name);
+            if (index >= 0) {
+                setClipProperty(*this, *d, index, v);
+                return;
+            }
+        }
+    }
+    if (obj->kind == ObjectKind::Array) {
+        if (name == "length") {
+            double n = toNumber(v);
+            uint32_t len = std::isfinite(n) && n >= 0 ? uint32_t(std::min(n, 4294967294.0)) : 0;
+            for (uint32_t i = len; i < obj->length && obj->propertyCount(); ++i)
+                obj->removeOwn(std::to_string(i));
+            obj->length = len;
+            return;
+        }
+        uint32_t index;
+        if (isArrayIndex(name, index) && index >= obj->length) obj->length = index + 1;
+    }
+    std::string k = key(name);
+    if (Property* own = obj->findOwn(k)) {
+        if (own->setter) {
+            Value copy = v;
+            call(own->setter, obj, std::span<Value>(&copy, 1));
+            return;
+        }
+        if (own->isAccessor()) return;
+        if (own->flags & propFlags::ReadOnly) return;
+        own->value = v;
+        return;
+    }
+    // An accessor on the prototype chain takes the write.
+    Object* owner = nullptr;
+    if (Property* inherited = findProperty(obj->proto, name, &owner)) {
+        if (inherited->setter) {
+            Value copy = v;
+            call(inherited->setter, obj, std::span<Value>(&copy, 1));
+            return;
+        }
+        if (inherited->isAccessor()) return;
+    }
+    if (v.isString() && v.string.size() > kMaxStringLength) throw ScriptAbort{"string too long"};
+    obj->addOwn(k, name, v);
+}
+
+void Machine::defineOwn(Object* obj, const std::string& name, const Value& v, uint16_t flags) {
+    std::string k = key(name);
+    if (Property* p = obj->findOwn(k)) {
+        p->value = v;
+        p->getter = p->setter = nullptr;
+        p->flags = flags;
+        return;
+    }
+    obj->addOwn(k, name, v, flags);
+}
+
+bool Machine::remove(Object* obj, const std::string& name) {
+    if (!obj) return false;
+    std::string k = key(name);
+    Property* p = obj->findOwn(k);
+    if (!p || (p->flags & propFlags::DontDelete)) return false;
+    return obj->removeOwn(k);
+}
+
+Value Machine::getMember(const Value& base, const std::string& name) {
+    switch (base.type) {
+        case Value::Type::Object:
+            return get(base.object, name);
+        case Value::Type::String:
+            if (name == "length") return double(base.string.size());
+            return get(stringProto, name);
+        case Value::Type::Number:
+            return get(numberProto, name);
+        case Value::Type::Boolean:
+            return get(booleanProto, name);
+        default:
+            return {};
+    }
+}
+
+void Machine::setMember(const Value& base, const std::string& name, const Value& v) {
+    if (base.isObject()) set(base.object, name, v);
+}
+
+std::vector<std::string> Machine::enumerate(Object* obj) {
+    std::vector<std::string> names;
+    std::vector<std::string> seen;
+    if (obj && obj->kind == ObjectKind::Clip)
+        if (DisplayObject* d = obj->clip.get())
+            if (Container* c = d->asContainer())
+                for (auto it = c->children.rbegin(); it != c->children.rend(); ++it)
+                    if (!it->second->name.empty() && it->second->asClip())
+                        names.push_back(it->second->name);
+    int guard = 0;
+    for (Object* o = obj; o && guard < 256; o = o->proto, ++guard) {
+        const auto& props = o->properties();
+        for (auto it = props.rbegin(); it != props.rend(); ++it) {
+            std::string k = key(it->name);
+            if (std::find(seen.begin(), seen.end(), k) != seen.end()) continue;
+            seen.push_back(k);
+            if (!(it->flags & propFlags::DontEnum) && visible(*it)) names.push_back(it->name);
+        }
+    }
+    return names;
+}
+
+// ---- arrays ----
+
+uint32_t Machine::arrayLength(Object* obj) {
+    if (!obj) return 0;
+    if (obj->kind == ObjectKind::Array) return obj->length;
+    double n = toNumber(get(obj, "length"));
+    return std::isfinite(n) && n > 0 ? uint32_t(std::min(n, 1e7)) : 0;
+}
+
+std::vector<Value> Machine::arrayItems(Object* obj) {
+    std::vector<Value> items;
+    uint32_t n = arrayLength(obj);
+    countOps(n);
+    items.reserve(std::min<uint32_t>(n, 1u << 20));
+    for (uint32_t i = 0; i < n; ++i) items.push_back(arrayGet(obj, i));
+    return items;
+}
+
+void Machine::setArrayItems(Object* obj, const std::vector<Value>& items) {
+    // Elements keep their places in enumeration order; only values change.
+    countOps(items.size() + obj->length);
+    for (uint32_t i = uint32_t(items.size()); i < obj->length; ++i)
+        obj->removeOwn(key(std::to_string(i)));
+    for (size_t i = 0; i < items.size(); ++i) set(obj, std::to_string(i), items[i]);
+    obj->length = uint32_t(items.size());
+}
+
+// ---- calls ----
+
+Value Machine::call(const Value& fn, const Value& self, std::span<Value> args) {
+    if (!fn.isObject() || !fn.object->callable()) return {};
+    Object* f = fn.object;
+    if (callDepth + 1 >= maxCallDepth) throw ScriptAbort{"call depth limit reached"};
+    ++callDepth;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{callDepth};
+    Object* thisObj = self.isObject() ? self.object : nullptr;
+    if (f->native) {
+        std::vector<Value> copy(args.begin(), args.end());
+        if (!thisObj && !self.isNullish()) thisObj = toObject(self);
+        return f->native(*this, thisObj, copy);
+    }
+    if (f->code) return Interpreter::callFunction(*this, f, self, args, nullptr);
+    return {};
+}
+
+Value Machine::callMethod(const Value& self, const std::string& name, std::span<Value> args) {
+    Value fn = getMember(self, name);
+    return call(fn, self, args);
+}
+
+Value Machine::construct(const Value& fn, std::span<Value> args) {
+    if (!fn.isObject() || !fn.object->callable()) return {};
+    Object* f = fn.object;
+    if (f->nativeConstruct) {
+        std::vector<Value> copy(args.begin(), args.end());
+        return f->nativeConstruct(*this, nullptr, copy);
+    }
+    Value protoValue = get(f, "prototype");
+    Object* obj = newObject(protoValue.isObject() ? protoValue.object : objectProto);
+    defineOwn(obj, "__constructor__", f, propFlags::DontEnum);
+    if (version_ < 7) defineOwn(obj, "constructor", f, propFlags::DontEnum);
+    Value result = call(f, obj, args);
+    if (f->native && result.isObject()) return result;
+    return obj;
+}
+
+// ---- conversions ----
+
+Value Machine::toPrimitive(const Value& v, bool preferString) {
+    if (!v.isObject()) return v;
+    Object* o = v.object;
+    // Without a hint only valueOf is asked; an object it answers reads as NaN.
+    if (!preferString) {
+        Value fn = get(o, "valueOf");
+        if (fn.isObject() && fn.object->callable()) return call(fn, v, {});
+    }
+    for (const char* name : {"toString", "valueOf"}) {
+        Value fn = get(o, name);
+        if (fn.isObject() && fn.object->callable()) {
+            Value r = call(fn, v, {});
+            if (!r.isObject()) return r;
+        }
+    }
+    if (o->kind == ObjectKind::Function) return std::string("[type Function]");
+    return version_ >= 7 ? Value() : Value(std::string("[type Object]"));
+}
+
+double Machine::toNumber(const Value& v) {
+    if (v.isObject()) {
+        Value p = toPrimitive(v);
+        if (p.isObject()) return NAN;
+        if (p.isUndefined()) return NAN;
+        return primitiveToNumber(p, version_);
+    }
+    return primitiveToNumber(v, version_);
+}
+
+std::string Machine::toString(const Value& v) {
+    if (v.isObject()) {
+        Object* o = v.object;
+        // A removed clip reads as nothing.
+        if (o->kind == ObjectKind::Clip && !o->clip) return "";
+        Value p = toPrimitive(v, true);
+        if (p.isObject()) return "[object Object]";
+        return primitiveToString(p, version_);
+    }
+    return primitiveToString(v, version_);
+}
+
+bool Machine::toBoolean(const Value& v) { return primitiveToBoolean(v, version_); }
+
+Object* Machine::toObject(const Value& v) {
+    switch (v.type) {
+        case Value::Type::Object:
+            return v.object;
+        case Value::Type::String: {
+            Object* o = newObject(stringProto);
+            o->kind = ObjectKind::String;
+            o->primitive = v;
+            return o;
+        }
+        case Value::Type::Number: {
+            Object* o = newObject(numberProto);
+            o->kind = ObjectKind::Number;
+            o->primitive = v;
+            return o;
+        }
+        case Value::Type::Boolean: {
+            Object* o = newObject(booleanProto);
+            o->kind = ObjectKind::Boolean;
+            o->primitive = v;
+            return o;
+        }
+        default:
+            return nullptr;
+    }
+}
+
+std::string Machine::typeOf(const Value& v) {
+    switch (v.type) {
+        case Value::Type::Undefined:
+            return "undefined";
+        case Value::Type::Null:
+            return "null";
+        case Value::Type::Boolean:
+            return "boolean";
+        case Value::Type::Number:
+            return "number";
+        case Value::Type::String:
+            return "string";
+        case Value::Type::Object:
+            if (v.object->kind == ObjectKind::Function) return "function";
+            if (v.object->kind == ObjectKind::Clip)
+                return v.object->clip ? "movieclip" : "movieclip";
+            return "object";
+    }
+    return "undefined";
+}
+
+bool Machine::strictEquals(const Value& a, const Value& b) {
+    if (a.type != b.type) return false;
+    switch (a.type) {
+        case Value::Type::Undefined:
+        case Value::Type::Null:
+            return true;
+        case Value::Type::Boolean:
+            return a.boolean == b.boolean;
+        case Value::Type::Number:
+            return a.number == b.number;
+        case Value::Type::String:
+            return a.string == b.string;
+        case Value::Type::Object:
+            return a.object == b.object;
+    }
+    return false;
+}
+
+bool Machine::looseEquals(const Value& a, const Value& b) {
+    if (a.type == b.type) {
+        if (a.isObject() && a.object->kind == ObjectKind::Clip &&
+            b.object->kind == ObjectKind::Clip)
+            return a.object == b.object ||
+                   (a.object->clip && a.object->clip.get() == b.object->clip.get());
+        return strictEquals(a, b);
+    }
+    if (a.isNullish() && b.isNullish()) return true;
+    if (a.isNullish() || b.isNullish()) return false;
+    if (a.isNumber() && b.isString()) return a.number == stringToNumber(b.string, version_);
+    if (a.isString() && b.isNumber()) return stringToNumber(a.string, version_) == b.number;
+    if (a.type == Value::Type::Boolean) return looseEquals(Value(a.boolean ? 1.0 : 0.0), b);
+    if (b.type == Value::Type::Boolean) return looseEquals(a, Value(b.boolean ? 1.0 : 0.0));
+    if (a.isObject() && !b.isObject()) {
+        Value p = toPrimitive(a);
+        if (p.isObject()) return false;
+        return looseEquals(p, b);
+    }
+    if (b.isObject() && !a.isObject()) {
+        Value p = toPrimitive(b);
+        if (p.isObject()) return false;
+        return looseEquals(a, p);
+    }
+    return false;
+}
+
+Value Machine::lessThan(const Value& a, const Value& b) {
+    Value pa = toPrimitive(a), pb = toPrimitive(b);
+    if (pa.isString() && pb.isString()) return pa.string < pb.string;
+    double x = toNumber(pa), y = toNumber(pb);
+    if (std::isnan(x) || std::isnan(y)) return {};
+    return x < y;
+}
+
+Value Machine::add(const Value& a, const Value& b) {
+    Value pa = toPrimitive(a), pb = toPrimitive(b);
+    if (pa.isString() || pb.isString()) {
+        std::string s = (pa.isObject() ? toString(a) : toString(pa)) +
+                        (pb.isObject() ? toString(b) : toString(pb));
+        if (s.size() > kMaxStringLength) throw ScriptAbort{"string too long"};
+        return s;
+    }
+    return toNumber(pa) + toNumber(pb);
+}
+
+bool Machine::instanceOf(Object* obj, Object* ctor) {
+    if (!obj || !ctor) return false;
+    Value proto = get(ctor, "prototype");
+    if (!proto.isObject()) return false;
+    int guard = 0;
+    for (Object* o = obj->proto; o && guard < 256; o = o->proto, ++guard) {
+        if (o == proto.object) return true;
+        if (o->interfaces)
+            for (const Value& i : arrayItems(o->interfaces))
+                if (i.isObject() && i.object == ctor) return true;
+    }
+    return false;
+}
+
+// ---- paths ----
+
+DisplayObject* Machine::resolveTarget(DisplayObject* from, const std::string& path) {
+    if (!from) from = &stage_.root();
+    if (path.empty()) return from;
+    return stage_.resolvePath(*from, path);
+}
+
+std::string Machine::targetPath(DisplayObject& obj, bool slashes) {
+    std::vector<std::string> names;
+    for (DisplayObject* o = &obj; o && o->parent; o = o->parent) names.push_back(o->name);
+    std::string out = slashes ? "" : "_level0";
+    if (slashes && names.empty()) return "/";
+    for (auto it = names.rbegin(); it != names.rend(); ++it) out += (slashes ? "/" : ".") + *it;
+    return out;
+}
+
+MovieClip* Machine::currentClip() const { return currentClip_; }
+
+// ---- output and limits ----
+
+void Machine::trace(const std::string& line) { stage_.trace(line); }
+
+void Machine::diagnostic(const std::string& line) {
+    stage_.diagnostic("script: " + line);
+    if (diagnostics.size() < 100) diagnostics.push_back(line);
+}
+
+void Machine::reportUncaught(const Value& v) {
+    try {
+        trace("Warning: Uncaught exception, " + toString(v));
+    } catch (const ScriptThrow&) {
+        trace("Warning: Uncaught exception");
+    }
+}
+
+void Machine::countOps(uint64_t n) {
+    ops_ += n;
+    if (ops_ > kOpsPerFrame) {
+        abandoned = true;
+        throw ScriptAbort{"script ran too long in one frame"};
+    }
+}
+
+double Machine::random() {
+    random_ ^= random_ >> 12;
+    random_ ^= random_ << 25;
+    random_ ^= random_ >> 27;
+    return double((random_ * 0x2545F4914F6CDD1DULL) >> 11) / 9007199254740992.0;
+}
+
+// ---- running ----
+
+void Machine::tickStarted(int64_t timeMs) {
+    timeMs_ = timeMs;
+    ops_ = 0;
+    abandoned = false;
+}
+
+void Machine::runFrameScript(MovieClip& clip, std::span<const uint8_t> actions) {
+    if (abandoned) return;
+    try {
+        Interpreter::runBlock(*this, clip, actions);
+    } catch (const ScriptAbort& a) {
+        diagnostic(a.why);
+        callDepth = 0;
+    }
+}
+
+void Machine::callHandler(MovieClip& clip, const std::string& name) {
+    if (abandoned || !clip.scriptObject) return;
+    try {
+        Object* o = clip.scriptObject;
+        Value fn = get(o, name);
+        if (fn.isObject() && fn.object->callable()) call(fn, o, {});
+    } catch (const ScriptAbort& a) {
+        diagnostic(a.why);
+        callDepth = 0;
+    } catch (const ScriptThrow& t) {
+        callDepth = 0;
+        reportUncaught(t.value);
+    }
+}
+
+int Machine::addInterval(Interval iv) {
+    if (intervals_.size() >= 10000) return 0;
+    iv.id = nextInterval_++;
+    iv.periodMs = std::max<int64_t>(iv.periodMs, 1);
+    iv.nextMs = timeMs_ + iv.periodMs;
+    intervals_.push_back(std::move(iv));
+    return intervals_.back().id;
+}
+
+void Machine::clearInterval(int id) {
+    std::erase_if(intervals_, [id](const Interval& iv) { return iv.id == id; });
+}
+
+void Machine::frameEnded() {
+    // Intervals that came due, each at most once a frame.
+    std::vector<int> due;
+    for (const Interval& iv : intervals_)
+        if (iv.nextMs <= timeMs_) due.push_back(iv.id);
+    for (int id : due) {
+        auto it = std::find_if(intervals_.begin(), intervals_.end(),
+                               [id](const Interval& iv) { return iv.id == id; });
+        if (it == intervals_.end()) continue;
+        Interval iv = *it;
+        if (iv.once)
+            intervals_.erase(it);
+        else
+            it->nextMs = std::max(it->nextMs + it->periodMs, timeMs_ + 1);
+        if (abandoned) break;
+        try {
+            std::vector<Value> args = iv.args;
+            if (iv.method.empty())
+                call(iv.target, Value(), args);
+            else
+                callMethod(iv.target, iv.method, args);
+        } catch (const ScriptAbort& a) {
+            diagnostic(a.why);
+            callDepth = 0;
+        } catch (const ScriptThrow&) {
+            callDepth = 0;
+        }
+    }
+    if (heap_.size() >= collectAt_) collect();
+}
+
+}  // namespace swf::avm1

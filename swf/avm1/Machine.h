@@ -1,0 +1,196 @@
+#pragma once
+// The ActionScript 1 and 2 machine of a stage: the heap of script objects,
+// the global object and built-in classes, the interpreter of action blocks,
+// the collector and the limits that keep hostile scripts bounded. The stage
+// hands it frame scripts, init actions and clip events to run.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "../display/DisplayObject.h"
+#include "Object.h"
+#include "Value.h"
+
+namespace swf {
+class Stage;
+}
+
+namespace swf::avm1 {
+
+// Limits for hostile scripts.
+inline constexpr int kMaxCallDepth = 256;
+inline constexpr size_t kMaxOperandStack = 100000;
+inline constexpr size_t kMaxStringLength = size_t(16) << 20;
+inline constexpr size_t kMaxObjects = 250000;
+inline constexpr uint64_t kOpsPerFrame = 20000000;  // about a second of work
+
+// Thrown by a script's Throw: unwinds to the nearest try.
+struct ScriptThrow {
+    Value value;
+};
+// Thrown when a limit is reached: abandons the running scripts of the frame.
+struct ScriptAbort {
+    std::string why;
+};
+
+struct Interval {
+    int id = 0;
+    Value target;  // a function, or an object whose method is named
+    std::string method;
+    std::vector<Value> args;
+    int64_t periodMs = 0;
+    int64_t nextMs = 0;
+    bool once = false;
+};
+
+class Machine {
+public:
+    Machine(Stage& stage, int version);
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    int version() const { return version_; }
+    Stage& stage() { return stage_; }
+
+    // Entry points for the stage.
+    void runFrameScript(MovieClip& clip, std::span<const uint8_t> actions);
+    // A clip event's handler property (onEnterFrame, onLoad, ...).
+    void callHandler(MovieClip& clip, const std::string& name);
+    void tickStarted(int64_t timeMs);
+    // Between frames: intervals due, then the collector if it is time.
+    void frameEnded();
+    void collect();
+
+    // Objects.
+    Object* newObject(Object* proto);
+    Object* newPlain() { return newObject(objectProto); }
+    Object* newArray(const std::vector<Value>& items = {});
+    Object* newFunction(NativeFunction fn, Object* prototypeObject = nullptr);
+    Object* newError(const std::string& message);
+    Object* clipObject(DisplayObject& obj);
+    size_t objectCount() const { return heap_.size(); }
+
+    // Names.
+    std::string key(const std::string& name) const;
+
+    // Properties through the prototype chain, accessors and clips included.
+    Value get(Object* obj, const std::string& name);
+    void set(Object* obj, const std::string& name, const Value& v);
+    bool has(Object* obj, const std::string& name);
+    Property* findProperty(Object* obj, const std::string& name, Object** owner = nullptr);
+    bool remove(Object* obj, const std::string& name);
+    bool visible(const Property& p) const;
+    void defineOwn(Object* obj, const std::string& name, const Value& v, uint16_t flags = 0);
+    // A member of any value: primitives read their class's prototype.
+    Value getMember(const Value& base, const std::string& name);
+    void setMember(const Value& base, const std::string& name, const Value& v);
+    // Names in enumeration order (newest first), hidden ones left out.
+    std::vector<std::string> enumerate(Object* obj);
+
+    // Arrays.
+    uint32_t arrayLength(Object* obj);
+    Value arrayGet(Object* obj, uint32_t i) { return get(obj, std::to_string(i)); }
+    void arrayPush(Object* obj, const Value& v) { set(obj, std::to_string(arrayLength(obj)), v); }
+    std::vector<Value> arrayItems(Object* obj);
+    void setArrayItems(Object* obj, const std::vector<Value>& items);
+
+    // Calls.
+    Value call(const Value& fn, const Value& self, std::span<Value> args);
+    Value callMethod(const Value& self, const std::string& name, std::span<Value> args);
+    Value construct(const Value& fn, std::span<Value> args);
+
+    // Conversions that may run script code.
+    Value toPrimitive(const Value& v, bool preferString = false);
+    double toNumber(const Value& v);
+    std::string toString(const Value& v);
+    bool toBoolean(const Value& v);
+    Object* toObject(const Value& v);
+    std::string typeOf(const Value& v);
+    bool looseEquals(const Value& a, const Value& b);
+    bool strictEquals(const Value& a, const Value& b);
+    // Less for Less2 and Greater: undefined when either side is NaN.
+    Value lessThan(const Value& a, const Value& b);
+    Value add(const Value& a, const Value& b);
+    bool instanceOf(Object* obj, Object* ctor);
+
+    // Clips by path.
+    DisplayObject* resolveTarget(DisplayObject* from, const std::string& path);
+    std::string targetPath(DisplayObject& obj, bool slashes = false);
+    Object* rootClipObject();
+
+    // Output.
+    void trace(const std::string& line);
+    void diagnostic(const std::string& line);
+    // The player's own trace line for an exception no script caught.
+    void reportUncaught(const Value& v);
+
+    int64_t timeMs() const { return timeMs_; }
+    double random();
+
+    // The running interpreter's current target clip and this.
+    MovieClip* currentClip() const;
+    void setCurrentClip(MovieClip* c) { currentClip_ = c; }
+
+    // Built-in objects.
+    Object* global = nullptr;
+    Object* objectProto = nullptr;
+    Object* functionProto = nullptr;
+    Object* arrayProto = nullptr;
+    Object* stringProto = nullptr;
+    Object* numberProto = nullptr;
+    Object* booleanProto = nullptr;
+    Object* clipProto = nullptr;
+    Object* errorProto = nullptr;
+    Object* objectCtor = nullptr;
+    Object* arrayCtor = nullptr;
+
+    // Intervals and timeouts.
+    int addInterval(Interval iv);
+    void clearInterval(int id);
+
+    // Limits.
+    void countOps(uint64_t n = 1);
+    int callDepth = 0;
+    int maxCallDepth = kMaxCallDepth;
+    bool abandoned = false;                            // the frame's scripts were abandoned
+    std::map<std::string, Object*> registeredClasses;  // Object.registerClass
+    std::vector<std::string> diagnostics;              // for tests
+
+private:
+    friend class Interpreter;
+    void installBuiltins();
+    void mark(Object* o, std::vector<Object*>& work);
+    void markValue(const Value& v, std::vector<Object*>& work);
+
+    Stage& stage_;
+    int version_;
+    std::vector<std::unique_ptr<Object>> heap_;
+    size_t collectAt_ = 10000;
+    int64_t timeMs_ = 0;
+    uint64_t ops_ = 0;
+    uint64_t random_ = 0x2545F4914F6CDD1DULL;
+    MovieClip* currentClip_ = nullptr;
+    std::vector<Interval> intervals_;
+    int nextInterval_ = 1;
+    std::vector<Object*> tempRoots_;
+};
+
+// Builtin installers, one per class.
+void installObject(Machine& m);
+void installFunction(Machine& m);
+void installArray(Machine& m);
+void installString(Machine& m);
+void installNumberBoolean(Machine& m);
+void installMath(Machine& m);
+void installGlobals(Machine& m);
+void installMovieClip(Machine& m);
+
+// Helpers for built-ins.
+inline Value arg(std::span<Value> args, size_t i) { return i < args.size() ? args[i] : Value(); }
+void defineMethod(Machine& m, Object* on, const std::string& name, NativeFunction fn);
+
+}  // namespace swf::avm1

@@ -1,0 +1,119 @@
+// Object and Function.
+#include <cmath>
+
+#include "../Interpreter.h"
+#include "../Machine.h"
+
+namespace swf::avm1 {
+
+namespace {
+
+Object* constructorFunction(Machine& m, Object* proto, NativeFunction call,
+                            NativeFunction construct) {
+    Object* f = m.newFunction(std::move(call), proto);
+    f->nativeConstruct = std::move(construct);
+    return f;
+}
+
+}  // namespace
+
+void installObject(Machine& m) {
+    Object* proto = m.objectProto;
+    NativeFunction make = [](Machine& m, Object*, std::span<Value> args) -> Value {
+        Value v = arg(args, 0);
+        if (v.isNullish()) return m.newPlain();
+        return m.toObject(v);
+    };
+    Object* ctor = constructorFunction(m, proto, make, make);
+    m.objectCtor = ctor;
+    m.defineOwn(m.global, "Object", ctor, propFlags::DontEnum);
+
+    defineMethod(m, proto, "toString", [](Machine& m, Object* self, std::span<Value>) -> Value {
+        if (self && self->kind == ObjectKind::Clip) {
+            if (DisplayObject* d = self->clip.get()) return m.targetPath(*d);
+            return std::string();
+        }
+        if (self && self->kind == ObjectKind::Function) return std::string("[type Function]");
+        return std::string("[object Object]");
+    });
+    defineMethod(m, proto, "toLocaleString",
+                 [](Machine& m, Object* self, std::span<Value>) -> Value {
+                     return m.callMethod(Value(self), "toString", {});
+                 });
+    defineMethod(m, proto, "valueOf",
+                 [](Machine&, Object* self, std::span<Value>) -> Value { return Value(self); });
+    defineMethod(m, proto, "hasOwnProperty",
+                 [](Machine& m, Object* self, std::span<Value> args) -> Value {
+                     if (!self || args.empty()) return false;
+                     std::string name = m.toString(arg(args, 0));
+                     if (self->kind == ObjectKind::Array && name == "length") return true;
+                     return self->findOwn(m.key(name)) != nullptr;
+                 });
+    defineMethod(m, proto, "isPropertyEnumerable",
+                 [](Machine& m, Object* self, std::span<Value> args) -> Value {
+                     if (!self) return false;
+                     Property* p = self->findOwn(m.key(m.toString(arg(args, 0))));
+                     return p && !(p->flags & propFlags::DontEnum);
+                 });
+    defineMethod(m, proto, "isPrototypeOf",
+                 [](Machine&, Object* self, std::span<Value> args) -> Value {
+                     Value v = arg(args, 0);
+                     if (!self || !v.isObject()) return false;
+                     int guard = 0;
+                     for (Object* o = v.object->proto; o && guard < 256; o = o->proto, ++guard)
+                         if (o == self) return true;
+                     return false;
+                 });
+    defineMethod(m, proto, "addProperty",
+                 [](Machine& m, Object* self, std::span<Value> args) -> Value {
+                     std::string name = m.toString(arg(args, 0));
+                     Value getter = arg(args, 1), setter = arg(args, 2);
+                     if (!self || name.empty() || !getter.isObject() || !getter.object->callable())
+                         return false;
+                     if (!setter.isNull() && !(setter.isObject() && setter.object->callable()) &&
+                         !setter.isUndefined())
+                         return false;
+                     std::string k = m.key(name);
+                     Property* p = self->findOwn(k);
+                     if (!p) p = &self->addOwn(k, name, Value());
+                     p->getter = getter.object;
+                     p->setter = setter.isObject() ? setter.object : nullptr;
+                     return true;
+                 });
+    defineMethod(m, proto, "watch",
+                 [](Machine&, Object*, std::span<Value>) -> Value { return false; });
+    defineMethod(m, proto, "unwatch",
+                 [](Machine&, Object*, std::span<Value>) -> Value { return false; });
+    defineMethod(m, ctor, "registerClass", [](Machine& m, Object*, std::span<Value> args) -> Value {
+        std::string name = m.toString(arg(args, 0));
+        Value c = arg(args, 1);
+        if (c.isObject())
+            m.registeredClasses[name] = c.object;
+        else
+            m.registeredClasses.erase(name);
+        return true;
+    });
+}
+
+void installFunction(Machine& m) {
+    Object* proto = m.functionProto;
+    proto->kind = ObjectKind::Function;
+    Object* ctor = m.newFunction(
+        [](Machine& m, Object*, std::span<Value>) -> Value { return m.newPlain(); }, proto);
+    m.defineOwn(m.global, "Function", ctor, propFlags::DontEnum);
+    defineMethod(m, proto, "call", [](Machine& m, Object* self, std::span<Value> args) -> Value {
+        if (!self) return {};
+        Value thisValue = arg(args, 0);
+        std::span<Value> rest = args.empty() ? args : args.subspan(1);
+        return m.call(Value(self), thisValue, rest);
+    });
+    defineMethod(m, proto, "apply", [](Machine& m, Object* self, std::span<Value> args) -> Value {
+        if (!self) return {};
+        std::vector<Value> list;
+        Value a = arg(args, 1);
+        if (a.isObject()) list = m.arrayItems(a.object);
+        return m.call(Value(self), arg(args, 0), list);
+    });
+}
+
+}  // namespace swf::avm1

@@ -1,0 +1,106 @@
+// Properties, names by version, enumeration order, flags, prototype chains
+// and accessors, checked on a stage's machine directly.
+#include <gtest/gtest.h>
+
+#include "ScriptFixture.h"
+
+namespace {
+
+using avm1_tests::ScriptMovie;
+using swf::avm1::Machine;
+using swf::avm1::Object;
+using swf::avm1::Value;
+using testing_support::ActionBuilder;
+
+std::vector<Value> args(std::initializer_list<Value> list) { return list; }
+
+TEST(ObjectModel, NamesIgnoreCaseUpToVersion6) {
+    for (int version : {6, 7}) {
+        ScriptMovie movie(version, {ActionBuilder()});
+        Machine& m = movie.machine();
+        Object* o = m.newPlain();
+        m.set(o, "Name", 1.0);
+        Value v = m.get(o, "name");
+        if (version == 6) {
+            EXPECT_EQ(v.number, 1.0);
+        } else {
+            EXPECT_TRUE(v.isUndefined());
+        }
+    }
+}
+
+TEST(ObjectModel, EnumerationIsNewestFirstAndSkipsHidden) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* o = m.newPlain();
+    m.set(o, "a", 1.0);
+    m.set(o, "b", 2.0);
+    m.set(o, "c", 3.0);
+    m.set(o, "a", 4.0);  // a write keeps the old place
+    EXPECT_EQ(m.enumerate(o), (std::vector<std::string>{"c", "b", "a"}));
+
+    auto call = args({o, "b", 1.0});
+    m.call(m.get(m.global, "ASSetPropFlags"), Value(), call);
+    EXPECT_EQ(m.enumerate(o), (std::vector<std::string>{"c", "a"}));
+}
+
+TEST(ObjectModel, ReadOnlyAndPermanentFlagsHold) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* o = m.newPlain();
+    m.set(o, "x", 1.0);
+    auto call = args({o, "x", 2.0 + 4.0});
+    m.call(m.get(m.global, "ASSetPropFlags"), Value(), call);
+    m.set(o, "x", 5.0);
+    EXPECT_EQ(m.get(o, "x").number, 1.0);
+    EXPECT_FALSE(m.remove(o, "x"));
+}
+
+TEST(ObjectModel, ReadsFollowPrototypesAndWritesStayOwn) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* base = m.newPlain();
+    m.set(base, "shared", "base");
+    Object* derived = m.newObject(base);
+    EXPECT_EQ(m.get(derived, "shared").string, "base");
+    m.set(derived, "shared", "own");
+    EXPECT_EQ(m.get(derived, "shared").string, "own");
+    EXPECT_EQ(m.get(base, "shared").string, "base");
+    EXPECT_EQ(m.get(derived, "__proto__").object, base);
+}
+
+TEST(ObjectModel, AddPropertyRunsGetterAndSetter) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* o = m.newPlain();
+    int gets = 0;
+    double stored = 0;
+    Object* getter = m.newFunction([&](Machine&, Object*, std::span<Value>) -> Value {
+        ++gets;
+        return stored;
+    });
+    Object* setter = m.newFunction([&](Machine& m, Object*, std::span<Value> a) -> Value {
+        stored = m.toNumber(a[0]) * 2;
+        return {};
+    });
+    auto call = args({"p", getter, setter});
+    m.callMethod(o, "addProperty", call);
+    m.set(o, "p", 21.0);
+    EXPECT_EQ(m.get(o, "p").number, 42.0);
+    EXPECT_EQ(gets, 1);
+}
+
+TEST(ObjectModel, EqualityAndAdditionFollowTheConversions) {
+    ScriptMovie movie(7, {ActionBuilder()});
+    Machine& m = movie.machine();
+    EXPECT_TRUE(m.looseEquals(Value(1.0), Value("1")));
+    EXPECT_TRUE(m.looseEquals(Value(), Value::null()));
+    EXPECT_FALSE(m.strictEquals(Value(), Value::null()));
+    EXPECT_FALSE(m.looseEquals(Value(NAN), Value(NAN)));
+    EXPECT_EQ(m.add(Value(1.0), Value("2")).string, "12");
+    EXPECT_EQ(m.add(Value(1.0), Value(true)).number, 2.0);
+    EXPECT_TRUE(m.lessThan(Value(NAN), Value(1.0)).isUndefined());
+    EXPECT_TRUE(m.lessThan(Value("a"), Value("b")).boolean);
+}
+
+}  // namespace
