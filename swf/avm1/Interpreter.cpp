@@ -49,7 +49,8 @@ struct Outcome {
     size_t jumpTo = 0;  // a jump out of a with or try block
 };
 
-// What stepping over a malformed action body counts against the budget.
+// What stepping over a malformed action body, or catching a throw, counts
+// against the frame's budget: both cost far more than an action.
 constexpr uint64_t kMalformedActionCost = 1000;
 
 class Run {
@@ -1047,6 +1048,7 @@ private:
         try {
             out = execute(code, tryStart, catchStart);
         } catch (const ScriptThrow& t) {
+            m_.countOps(kMalformedActionCost);  // a throw costs as much as a broken action
             cx_.scope.resize(scopeDepth);
             if (flags & 1) {
                 if (catchInRegister) {
