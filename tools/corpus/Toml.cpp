@@ -8,6 +8,13 @@
 
 namespace corpus {
 
+TomlTable::TomlTable() = default;
+TomlTable::TomlTable(const TomlTable&) = default;
+TomlTable::TomlTable(TomlTable&&) noexcept = default;
+TomlTable& TomlTable::operator=(const TomlTable&) = default;
+TomlTable& TomlTable::operator=(TomlTable&&) noexcept = default;
+TomlTable::~TomlTable() = default;
+
 const TomlValue* TomlTable::find(std::string_view key) const {
     for (const auto& [k, v] : entries_)
         if (k == key) return &v;

@@ -18,6 +18,14 @@ struct TomlValue;
 // Keys in the order they were written.
 class TomlTable {
 public:
+    // Defined where TomlValue is complete: a table holds values that hold tables.
+    TomlTable();
+    TomlTable(const TomlTable&);
+    TomlTable(TomlTable&&) noexcept;
+    TomlTable& operator=(const TomlTable&);
+    TomlTable& operator=(TomlTable&&) noexcept;
+    ~TomlTable();
+
     const TomlValue* find(std::string_view key) const;
     TomlValue* find(std::string_view key);
     TomlValue& add(std::string key, TomlValue value);

@@ -8,10 +8,17 @@
 
 namespace tools {
 
+JsonObject::JsonObject() = default;
+JsonObject::JsonObject(const JsonObject&) = default;
+JsonObject::JsonObject(JsonObject&&) noexcept = default;
+JsonObject& JsonObject::operator=(const JsonObject&) = default;
+JsonObject& JsonObject::operator=(JsonObject&&) noexcept = default;
+JsonObject::~JsonObject() = default;
+
 const JsonValue* JsonValue::find(std::string_view key) const {
     const JsonObject* object = asObject();
     if (!object) return nullptr;
-    for (const auto& [name, value] : *object)
+    for (const auto& [name, value] : object->members)
         if (name == key) return &value;
     return nullptr;
 }
@@ -181,28 +188,28 @@ private:
 
     JsonValue parseObject(int depth) {
         ++pos_;
-        JsonObject members;
+        JsonObject object;
         skipSpace();
         if (peek() == '}') {
             ++pos_;
-            return {std::move(members)};
+            return {std::move(object)};
         }
         for (;;) {
             skipSpace();
             if (peek() != '"') fail("expected a member name");
             std::string key = parseString();
             expect(':');
-            for (const auto& member : members)
+            for (const auto& member : object.members)
                 if (member.first == key) fail("member given twice: " + key);
             JsonValue v = parseValue(depth + 1);
-            members.emplace_back(std::move(key), std::move(v));
+            object.members.emplace_back(std::move(key), std::move(v));
             skipSpace();
             if (peek() == ',') {
                 ++pos_;
                 continue;
             }
             expect('}');
-            return {std::move(members)};
+            return {std::move(object)};
         }
     }
 };

@@ -12,7 +12,19 @@ namespace tools {
 
 struct JsonValue;
 using JsonArray = std::vector<JsonValue>;
-using JsonObject = std::vector<std::pair<std::string, JsonValue>>;  // in written order
+
+// Members in written order. Its special members are defined where JsonValue
+// is complete: an object holds values that hold objects.
+struct JsonObject {
+    JsonObject();
+    JsonObject(const JsonObject&);
+    JsonObject(JsonObject&&) noexcept;
+    JsonObject& operator=(const JsonObject&);
+    JsonObject& operator=(JsonObject&&) noexcept;
+    ~JsonObject();
+
+    std::vector<std::pair<std::string, JsonValue>> members;
+};
 
 struct JsonValue {
     std::variant<std::nullptr_t, bool, double, std::string, JsonArray, JsonObject> value;
