@@ -59,7 +59,8 @@ int render(const swfrender::Options& o, std::shared_ptr<const swf::Movie> movie)
     }
     if (o.action == swfrender::Action::Frames) std::filesystem::create_directories(o.outDir);
 
-    swf::Player player(movie);
+    // The native host: device fonts for text fields, MP3 for sound.
+    swf::Player player(movie, std::make_shared<native::NativeHost>());
     player.setQuality(o.quality);
     tools::PixelBuffer buffer(width, height);
     for (int frame = 1; frame <= o.lastFrame; ++frame) {
