@@ -17,6 +17,9 @@ constexpr UINT_PTR kFrameTimerId = 1;
 // Frames run in one timer message at most: a slow machine drops frames
 // instead of holding the message loop.
 constexpr int kMaxFramesPerTimer = 3;
+// The timer also refills the sound buffers, so it ticks at least this often
+// (in ms), well within what the queued sound lasts.
+constexpr std::int64_t kMaxTimerInterval = 40;
 enum MenuCommand : UINT { cmdPlay = 1, cmdLoop = 2 };
 
 std::int64_t NowMicroseconds() {
@@ -53,12 +56,20 @@ TShockwaveFlash::TShockwaveFlash(ui::WinControl* owner)
 }
 
 TShockwaveFlash::~TShockwaveFlash() {
+    sound_.Close();
     if (HandleAllocated()) KillTimer(Handle(), kFrameTimerId);
+}
+
+void TShockwaveFlash::StartSound() {
+    if (!player_ || sound_.IsOpen()) return;
+    swf::Player* player = player_.get();
+    sound_.Open([player](std::span<std::int16_t> out) { player->mixAudio(out); });
 }
 
 void TShockwaveFlash::LoadMovie(int layer, const std::wstring& path) {
     std::vector<std::uint8_t> bytes = ReadWholeFile(path);
     if (layer != 0) return;  // only the base layer is shown
+    sound_.Close();
     player_.reset();
     try {
         player_ = std::make_unique<swf::Player>(swf::loadMovie(bytes, host_), host_);
@@ -66,6 +77,7 @@ void TShockwaveFlash::LoadMovie(int layer, const std::wstring& path) {
     } catch (const std::exception&) {
         player_.reset();  // not a movie the engine can play: an empty stage
     }
+    StartSound();
     if (HandleAllocated()) StartFrameTimer();
     DrawFrame();
 }
@@ -73,12 +85,14 @@ void TShockwaveFlash::LoadMovie(int layer, const std::wstring& path) {
 void TShockwaveFlash::Play() {
     if (!player_) return;
     player_->play();  // one that ended without looping starts over
+    StartSound();
     if (HandleAllocated()) StartFrameTimer();
     DrawFrame();
 }
 
 void TShockwaveFlash::Stop() {
     if (player_) player_->stop();
+    sound_.Close();
 }
 
 bool TShockwaveFlash::IsPlaying() const { return player_ && player_->isPlaying(); }
@@ -116,12 +130,14 @@ void TShockwaveFlash::StartFrameTimer() {
         return;
     }
     clock_.Start(player_->info().frameRate, NowMicroseconds());
-    UINT interval = static_cast<UINT>(std::max<std::int64_t>(1, clock_.FrameMicroseconds() / 1000));
+    UINT interval = static_cast<UINT>(
+        std::clamp<std::int64_t>(clock_.FrameMicroseconds() / 1000, 1, kMaxTimerInterval));
     SetTimer(Handle(), kFrameTimerId, interval, nullptr);
 }
 
 void TShockwaveFlash::OnFrameTimer() {
     if (!player_ || !player_->isPlaying()) return;
+    sound_.Pump();
     int due = clock_.Due(NowMicroseconds(), kMaxFramesPerTimer);
     if (due == 0) return;
     player_->advance(due * clock_.FrameMicroseconds());

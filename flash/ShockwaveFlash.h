@@ -9,6 +9,7 @@
 
 #include "flash/DibSurface.h"
 #include "flash/FrameClock.h"
+#include "flash/WaveOutput.h"
 #include "ui/Control.h"
 #include "ui/Exception.h"
 
@@ -70,11 +71,14 @@ private:
     void OnFrameTimer();
     void DrawFrame();
     void ShowMenu(POINT screenPoint);
+    // Sound out while a movie plays; silent when there is no device.
+    void StartSound();
 
     std::shared_ptr<swf::Host> host_;
     std::unique_ptr<swf::Player> player_;
     DibSurface surface_;
     FrameClock clock_;
+    WaveOutput sound_;
     bool loop_ = true;
     int scaleMode_ = 0;
     int backgroundColor_ = -1;
