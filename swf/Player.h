@@ -66,6 +66,13 @@ public:
     void textInput(char32_t character);
     // Where the mouse is (stage twips) and what is held down.
     const InputState& input() const;
+    // Whether the pointer should be the hand now (over a button or a clip
+    // with button handlers whose useHandCursor holds).
+    bool handCursor();
+    // The host's window or screen size in pixels: scripts read it as the
+    // Stage's size when the movie is not scaled, and Stage listeners hear
+    // onResize.
+    void resize(int width, int height);
 
     // Fills `out` with the next stereo samples of the movie's sound
     // (interleaved signed 16-bit, kAudioRate a second): every sound playing,

@@ -22,7 +22,7 @@ VoiceSettings VoiceSettings::from(const SoundInfo& info) {
 }
 
 void Mixer::start(std::shared_ptr<const DecodedSound> sound, const VoiceSettings& settings,
-                  VoiceOwner owner, size_t startFrame) {
+                  VoiceOwner owner, size_t startFrame, const void* source) {
     if (!sound || sound->channels < 1 || sound->channels > 2 || sound->sampleRate < 1) return;
     uint64_t frames = sound->samples.size() / size_t(sound->channels);
     Voice v;
@@ -38,18 +38,50 @@ void Mixer::start(std::shared_ptr<const DecodedSound> sound, const VoiceSettings
     v.loopsLeft = settings.loops;
     v.settings = settings;
     v.owner = owner;
+    v.source = source;
     v.sound = std::move(sound);
     if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());
     voices_.push_back(std::move(v));
 }
 
+bool Mixer::matches(const VoiceOwner& voice, const VoiceOwner& wanted) {
+    if (wanted.kind == VoiceOwner::Kind::Script)
+        return voice.kind == wanted.kind && voice.clip == wanted.clip;
+    return voice == wanted;
+}
+
 void Mixer::stop(const VoiceOwner& owner) {
-    std::erase_if(voices_, [&](const Voice& v) { return v.owner == owner; });
+    std::erase_if(voices_, [&](const Voice& v) { return matches(v.owner, owner); });
+}
+
+void Mixer::stopSound(uint16_t soundId) {
+    std::erase_if(voices_, [&](const Voice& v) {
+        return v.owner.kind != VoiceOwner::Kind::Stream && v.owner.soundId == soundId;
+    });
+}
+
+void Mixer::stopSource(const void* source) {
+    std::erase_if(voices_, [&](const Voice& v) { return v.source == source; });
+}
+
+std::optional<double> Mixer::positionMs(const VoiceOwner& owner) const {
+    for (auto v = voices_.rbegin(); v != voices_.rend(); ++v) {
+        if (!matches(v->owner, owner)) continue;
+        double frame = double(v->position >> kFracBits) - double(v->begin);
+        return std::max(0.0, frame) * 1000.0 / v->sound->sampleRate;
+    }
+    return std::nullopt;
+}
+
+std::optional<uint64_t> Mixer::soundFrame(const VoiceOwner& owner) const {
+    for (auto v = voices_.rbegin(); v != voices_.rend(); ++v)
+        if (matches(v->owner, owner)) return v->position >> kFracBits;
+    return std::nullopt;
 }
 
 bool Mixer::playing(const VoiceOwner& owner) const {
     return std::any_of(voices_.begin(), voices_.end(),
-                       [&](const Voice& v) { return v.owner == owner; });
+                       [&](const Voice& v) { return matches(v.owner, owner); });
 }
 
 void Mixer::gains(const Voice& v, uint64_t position, float& left, float& right) {
@@ -98,8 +130,11 @@ bool Mixer::render(Voice& v, std::span<int32_t> acc) {
             const int16_t* q = s + next * ch;
             float l = p[0] + (q[0] - p[0]) * t;
             float r = p[rightOffset] + (q[rightOffset] - p[rightOffset]) * t;
-            acc[2 * i] += int32_t(l * gl);
-            acc[2 * i + 1] += int32_t(r * gr);
+            l *= gl;
+            r *= gr;
+            const ChannelGains& g = v.gains;
+            acc[2 * i] += int32_t(l * g.leftFromLeft + r * g.leftFromRight);
+            acc[2 * i + 1] += int32_t(l * g.rightFromLeft + r * g.rightFromRight);
             v.position += v.step;
         }
     }
@@ -109,7 +144,12 @@ bool Mixer::render(Voice& v, std::span<int32_t> acc) {
 
 void Mixer::mix(std::span<int16_t> out) {
     acc_.assign(out.size() & ~size_t(1), 0);
-    std::erase_if(voices_, [&](Voice& v) { return !render(v, acc_); });
+    std::erase_if(voices_, [&](Voice& v) {
+        if (render(v, acc_)) return false;
+        // Only a script's Sound object asks when its sound ended.
+        if (v.owner.kind == VoiceOwner::Kind::Script) ended_.push_back(v.owner);
+        return true;
+    });
     for (size_t i = 0; i < acc_.size(); ++i)
         out[i] = int16_t(std::clamp(acc_[i], int32_t(-32768), int32_t(32767)));
     if (out.size() & 1) out.back() = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "../display/HitTest.h"
 #include "../display/Stage.h"
 #include "Conversions.h"
 #include "Machine.h"
@@ -50,34 +51,7 @@ int clipPropertyIndex(const std::string& name) {
     return -1;
 }
 
-Rect boundsIn(DisplayObject& obj, const Transform& toSpace) {
-    Rect out{0, 0, 0, 0};
-    bool any = false;
-    auto addRect = [&](const Rect& r, const Transform& t) {
-        if (r.xMin > r.xMax || r.yMin > r.yMax || (r.xMin == r.xMax && r.yMin == r.yMax)) return;
-        Point ps[4] = {t.apply({r.xMin, r.yMin}), t.apply({r.xMax, r.yMin}),
-                       t.apply({r.xMin, r.yMax}), t.apply({r.xMax, r.yMax})};
-        for (const Point& p : ps) {
-            if (!any) {
-                out = {p.x, p.y, p.x, p.y};
-                any = true;
-            }
-            out.xMin = std::min(out.xMin, p.x);
-            out.yMin = std::min(out.yMin, p.y);
-            out.xMax = std::max(out.xMax, p.x);
-            out.yMax = std::max(out.yMax, p.y);
-        }
-    };
-    addRect(obj.ownBounds(), toSpace);
-    if (Container* c = obj.asContainer())
-        for (auto& [depth, child] : c->children) {
-            Rect r = boundsIn(*child, toSpace * child->matrix);
-            if (r.xMax > r.xMin || r.yMax > r.yMin) {
-                addRect(r, Transform{});
-            }
-        }
-    return out;
-}
+Rect boundsIn(DisplayObject& obj, const Transform& toSpace) { return boundsUnder(obj, toSpace); }
 
 Rect boundsInParent(DisplayObject& obj) { return boundsIn(obj, obj.matrix); }
 
@@ -206,22 +180,61 @@ void setClipProperty(Machine& m, DisplayObject& obj, int index, const Value& v) 
 }
 
 DisplayObject* duplicateClip(Machine& m, DisplayObject& source, const std::string& name,
-                             double depth) {
+                             double depth, Object* init) {
     Container* parent = source.parent;
     if (!parent || !source.character() || !std::isfinite(depth)) return nullptr;
-    DisplayObject* copy = m.stage().attach(*parent, source.characterId(),
-                                           int(std::clamp(depth, -16384.0, 2130690045.0)), name);
+    // The copy keeps the source's clip events and what scripts drew in it.
+    DisplayObject* copy =
+        m.stage().attach(*parent, source.characterId(),
+                         int(std::clamp(depth, -16384.0, 2130690045.0)), name, source.clipActions);
     if (!copy) return nullptr;
     copy->matrix = source.matrix;
     copy->cxform = source.cxform;
     copy->visible = source.visible;
+    if (MovieClip* from = source.asClip(), *to = copy->asClip(); from && to)
+        to->drawing = from->drawing;
+    applyRegisteredClass(m, *copy, true, init);
     return copy;
 }
 
+// Scripts remove only what sits at the depths they place at.
 void removeClip(Machine& m, DisplayObject& clip) {
     Container* parent = clip.parent;
-    if (!parent || clip.depth < 0) return;
+    if (!parent || clip.depth < 16384 || clip.depth > 16384 + 2130690044) return;
     m.stage().removeChild(*parent, clip.depth);
+}
+
+Object* registeredClass(Machine& m, const DisplayObject& clip) {
+    if (!clip.character() || m.registeredClasses.empty()) return nullptr;
+    const auto& exports = m.stage().movie().tables.exports;
+    for (const auto& [name, ctor] : m.registeredClasses) {
+        auto it = exports.find(name);
+        if (it != exports.end() && it->second == clip.characterId()) return ctor;
+    }
+    return nullptr;
+}
+
+void applyRegisteredClass(Machine& m, DisplayObject& clip, bool construct, Object* init) {
+    if (m.abandoned) return;
+    Object* ctor = registeredClass(m, clip);
+    if (!ctor && !init) return;
+    Object* o = m.clipObject(clip);
+    try {
+        if (ctor) {
+            Value proto = m.get(ctor, "prototype");
+            o->proto = proto.isObject() ? proto.object : nullptr;
+            m.defineOwn(o, "__constructor__", ctor, propFlags::DontEnum);
+        }
+        if (init)
+            for (const std::string& name : m.enumerate(init)) m.set(o, name, m.get(init, name));
+        if (ctor && construct) m.call(ctor, o, {});
+    } catch (const ScriptAbort& a) {
+        m.diagnostic(a.why);
+        m.callDepth = 0;
+    } catch (const ScriptThrow& t) {
+        m.callDepth = 0;
+        m.reportUncaught(t.value);
+    }
 }
 
 }  // namespace swf::avm1

@@ -21,10 +21,18 @@ namespace swf::avm1 {
 
 // Clip operations shared by actions and MovieClip methods.
 DisplayObject* duplicateClip(Machine& m, DisplayObject& source, const std::string& name,
-                             double depth);
+                             double depth, Object* init = nullptr);
 void removeClip(Machine& m, DisplayObject& clip);
 // What the object and its children cover in its parent's space (twips).
 Rect boundsInParent(DisplayObject& obj);
 Rect boundsIn(DisplayObject& obj, const Transform& toSpace);
+// The class Object.registerClass gave the clip's exported symbol, or null.
+Object* registeredClass(Machine& m, const DisplayObject& clip);
+// Gives a clip its registered class's prototype, then the properties of
+// `init` (attachMovie's init object) and, with `construct`, runs the class's
+// constructor on it (errors end there, as in a handler).
+void applyRegisteredClass(Machine& m, DisplayObject& clip, bool construct, Object* init = nullptr);
+// The drawing methods (lineStyle, beginFill, moveTo, ...) on the clip prototype.
+void installClipDrawing(Machine& m, Object* clipProto);
 
 }  // namespace swf::avm1

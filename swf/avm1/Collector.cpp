@@ -49,6 +49,11 @@ void Machine::collect() {
         mark(o->superThis, work);
         for (Object* s : o->scope) mark(s, work);
         markValue(o->primitive, work);
+        if (o->watchers)
+            for (const auto& [key, w] : *o->watchers) {
+                mark(w.callback, work);
+                markValue(w.userData, work);
+            }
         for (const Property& p : o->properties()) {
             markValue(p.value, work);
             mark(p.getter, work);
@@ -57,9 +62,11 @@ void Machine::collect() {
     }
     // Sweep: a clip's object that is freed must not stay on its display object.
     size_t kept = 0;
+    bytes_ = 0;
     for (auto& slot : heap_) {
         if (slot->marked) {
             slot->marked = false;
+            bytes_ += measure(*slot);
             heap_[kept++] = std::move(slot);
         } else if (DisplayObject* d = slot->clip.get(); d && d->scriptObject == slot.get()) {
             d->scriptObject = nullptr;
@@ -67,6 +74,7 @@ void Machine::collect() {
     }
     heap_.resize(kept);
     collectAt_ = std::max<size_t>(10000, kept * 2);
+    collectBytesAt_ = std::max(size_t(16) << 20, std::min(bytes_ * 2, maxScriptBytes / 2));
 }
 
 }  // namespace swf::avm1

@@ -66,14 +66,23 @@ double stringToNumber(std::string_view s, int version) {
     while (i < end && isSpace(s[i])) ++i;
     if (i == end) return version <= 4 ? 0 : NAN;
     std::string t(s.substr(i, end - i));
-    if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+    if (version <= 4) {
+        // SWF 4 reads the longest decimal prefix, and nothing as 0.
+        char* stop = nullptr;
+        std::string prefix = t.substr(0, t.find_first_not_of("0123456789.eE+-"));
+        double v = std::strtod(prefix.c_str(), &stop);
+        return stop == prefix.c_str() ? 0 : v;
+    }
+    // Hex and octal forms are read from SWF 6 on; older movies read them as decimal or NaN.
+    if (version >= 6 && t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
         char* stop = nullptr;
         long long v = std::strtoll(t.c_str() + 2, &stop, 16);
         if (*stop) return NAN;
         return double(int32_t(uint32_t(v)));
     }
     // A leading zero followed by octal digits reads as octal.
-    if (t.size() > 1 && (t[0] == '0' || ((t[0] == '-' || t[0] == '+') && t[1] == '0')) &&
+    if (version >= 6 && t.size() > 1 &&
+        (t[0] == '0' || ((t[0] == '-' || t[0] == '+') && t[1] == '0')) &&
         t.find_first_not_of("01234567", t[0] == '0' ? 0 : 1) == std::string::npos) {
         double v = double(std::strtoll(t.c_str(), nullptr, 8));
         return v;
@@ -87,6 +96,15 @@ double stringToNumber(std::string_view s, int version) {
     double v = std::strtod(t.c_str(), &stop);
     if (*stop || stop == t.c_str()) return NAN;
     return v;
+}
+
+size_t utf16Length(std::string_view s) {
+    size_t n = 0;
+    for (unsigned char c : s) {
+        if ((c & 0xC0) == 0x80) continue;
+        n += c >= 0xF0 ? 2 : 1;  // four bytes: a surrogate pair
+    }
+    return n;
 }
 
 int32_t toInt32(double d) {
@@ -142,6 +160,7 @@ std::string primitiveToString(const Value& v, int version) {
         case Value::Type::Null:
             return "null";
         case Value::Type::Boolean:
+            if (version <= 4) return v.boolean ? "1" : "0";
             return v.boolean ? "true" : "false";
         case Value::Type::Number:
             return numberToString(v.number);

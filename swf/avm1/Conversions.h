@@ -13,8 +13,11 @@ std::string numberToString(double d);
 // A number in `radix` (2 to 36) as Number.toString(radix) prints it.
 std::string numberToRadix(double d, int radix);
 // Text to number: decimal with optional exponent, "0x" hex, surrounding
-// white space; anything else is NaN. SWF 4 and below read "" as 0.
+// white space (hex and octal from SWF 6 on); anything else is NaN. SWF 4 and
+// below read "" as 0.
 double stringToNumber(std::string_view s, int version);
+// The length of UTF-8 text in UTF-16 code units, as scripts count characters.
+size_t utf16Length(std::string_view s);
 // The 32-bit integer the bit operations use.
 int32_t toInt32(double d);
 // A primitive's truth; SWF 6 and below read strings as numbers.

@@ -6,6 +6,7 @@
 
 #include "../Error.h"
 #include "../MovieFile.h"
+#include "../display/Interaction.h"
 #include "../display/Stage.h"
 #include "../io/ByteReader.h"
 #include "ClipProperties.h"
@@ -102,6 +103,12 @@ private:
         stack_.push_back(std::move(v));
     }
     double popNumber() { return m_.toNumber(pop()); }
+    // The two operands of an arithmetic action, the left one converted first.
+    std::pair<double, double> popNumbers() {
+        Value right = pop(), left = pop();
+        double x = m_.toNumber(left);
+        return {x, m_.toNumber(right)};
+    }
     std::string popString() { return m_.toString(pop()); }
 
     MovieClip* target() {
@@ -394,22 +401,22 @@ private:
             case 0x09:  // StopSounds
                 break;
             case 0x0A: {  // Add (numbers only)
-                double b = popNumber(), x = popNumber();
+                auto [x, b] = popNumbers();
                 push(x + b);
                 break;
             }
             case 0x0B: {
-                double b = popNumber(), x = popNumber();
+                auto [x, b] = popNumbers();
                 push(x - b);
                 break;
             }
             case 0x0C: {
-                double b = popNumber(), x = popNumber();
+                auto [x, b] = popNumbers();
                 push(x * b);
                 break;
             }
             case 0x0D: {  // Divide
-                double b = popNumber(), x = popNumber();
+                auto [x, b] = popNumbers();
                 if (b == 0 && v < 5)
                     push(std::string("#ERROR#"));
                 else
@@ -417,12 +424,12 @@ private:
                 break;
             }
             case 0x0E: {  // Equals (numbers)
-                double b = popNumber(), x = popNumber();
+                auto [x, b] = popNumbers();
                 pushBool(x == b);
                 break;
             }
             case 0x0F: {  // Less (numbers)
-                double b = popNumber(), x = popNumber();
+                auto [x, b] = popNumbers();
                 pushBool(x < b);
                 break;
             }
@@ -446,7 +453,7 @@ private:
             }
             case 0x14:  // StringLength
             case 0x31:
-                push(double(utf8Length(popString())));
+                push(double(utf16Length(popString())));
                 break;
             case 0x15:  // StringExtract
             case 0x35: {
@@ -521,13 +528,18 @@ private:
                 m_.trace(traceText(pop()));
                 break;
             case 0x27: {  // StartDrag: target, lock, constrain [x1 y1 x2 y2]
-                pop();
-                pop();
-                if (m_.toBoolean(pop()))
-                    for (int i = 0; i < 4; ++i) pop();
+                Value target = pop();
+                bool lock = m_.toBoolean(pop());
+                std::vector<Value> bounds;
+                if (m_.toBoolean(pop())) {
+                    bounds.resize(4);
+                    for (int i = 3; i >= 0; --i) bounds[size_t(i)] = pop();
+                }
+                if (DisplayObject* d = targetOf(target)) startDrag(m_, *d, lock, bounds);
                 break;
             }
             case 0x28:  // EndDrag
+                m_.stage().interaction().stopDrag();
                 break;
             case 0x29: {  // StringLess
                 std::string b = popString(), x = popString();
@@ -618,7 +630,9 @@ private:
                 std::string name = popString();
                 std::vector<Value> args = popArgs();
                 Value fn = getVariable(name);
-                push(m_.call(fn, Value(), args));
+                // A built-in called as a plain function works on the timeline's this.
+                bool native = fn.isObject() && fn.object->native;
+                push(m_.call(fn, native ? thisValue() : Value(), args));
                 break;
             }
             case 0x3E:  // Return
@@ -927,13 +941,8 @@ private:
         return Outcome{Outcome::Kind::Jump, {}, size_t(to)};
     }
 
-    void pushBool(bool b) {
-        // SWF 4 pushes 1 and 0 for its logical results.
-        if (cx_.version < 5)
-            push(b ? 1.0 : 0.0);
-        else
-            push(b);
-    }
+    // Logical results are booleans in every version; SWF 4 prints them as 1 and 0.
+    void pushBool(bool b) { push(b); }
 
     std::string traceText(const Value& val) {
         if (val.isUndefined()) return "undefined";
@@ -973,7 +982,7 @@ private:
     }
 
     void pushEnumeration(const Value& obj) {
-        push(Value::null());  // the end marker
+        push(Value());  // the end marker
         if (!obj.isObject()) return;
         std::vector<std::string> names = m_.enumerate(obj.object);
         for (auto it = names.rbegin(); it != names.rend(); ++it) push(*it);
@@ -1050,6 +1059,7 @@ private:
         } catch (const ScriptThrow& t) {
             m_.countOps(kMalformedActionCost);  // a throw costs as much as a broken action
             cx_.scope.resize(scopeDepth);
+            stack_.clear();  // a caught throw leaves nothing of the operand stack
             if (flags & 1) {
                 if (catchInRegister) {
                     if (catchRegister < cx_.registers.size())
@@ -1092,12 +1102,6 @@ private:
                 Interpreter::runBlock(m_, *clip, script.actions);
     }
 
-    static size_t utf8Length(const std::string& s) {
-        size_t n = 0;
-        for (unsigned char c : s)
-            if ((c & 0xC0) != 0x80) ++n;
-        return n;
-    }
     static std::string utf8Substr(const std::string& s, double start, double count) {
         if (!std::isfinite(start) || start < 0) start = 0;
         if (!std::isfinite(count) || count < 0) count = 1e9;

@@ -22,7 +22,7 @@ Machine::~Machine() = default;
 void Machine::installBuiltins() {
     objectProto = newObject(nullptr);
     functionProto = newObject(objectProto);
-    global = newObject(objectProto);
+    global = newObject(nullptr);  // bare: no Object.prototype methods as variables
     installObject(*this);
     installFunction(*this);
     installArray(*this);
@@ -31,6 +31,23 @@ void Machine::installBuiltins() {
     installMath(*this);
     installGlobals(*this);
     installMovieClip(*this);
+    installSound(*this);
+    installAsBroadcaster(*this);  // before the objects that broadcast
+    installKey(*this);
+    installMouse(*this);
+    installStageObject(*this);
+    installButtonEvents(*this);
+    installDate(*this);
+    installXml(*this);
+    installMovieClipLoader(*this);
+    installGeom(*this);
+    installColorClasses(*this);
+    installSystem(*this);
+    installTextField(*this);
+    installTextFormat(*this);
+    installSelection(*this);
+    installFilters(*this);
+    installClipEffects(*this);  // filters, blendMode, cacheAsBitmap on clips
 }
 
 void defineMethod(Machine& m, Object* on, const std::string& name, NativeFunction fn) {
@@ -41,6 +58,7 @@ void defineMethod(Machine& m, Object* on, const std::string& name, NativeFunctio
 
 Object* Machine::newObject(Object* proto) {
     if (heap_.size() >= kMaxObjects) throw ScriptAbort{"too many script objects"};
+    charge(sizeof(Object));
     heap_.push_back(std::make_unique<Object>(ObjectKind::Plain));
     Object* o = heap_.back().get();
     o->proto = proto;
@@ -74,7 +92,8 @@ Object* Machine::newError(const std::string& message) {
 
 Object* Machine::clipObject(DisplayObject& obj) {
     if (!obj.scriptObject) {
-        Object* o = newObject(clipProto);
+        bool field = obj.kind() == DisplayKind::EditText && textFieldProto;
+        Object* o = newObject(field ? textFieldProto : clipProto);
         o->kind = ObjectKind::Clip;
         o->clip = obj.handle();
         obj.scriptObject = o;
@@ -165,7 +184,7 @@ Value Machine::get(Object* obj, const std::string& name) {
     }
     if (obj->kind == ObjectKind::Array && name == "length") return double(obj->length);
     if (obj->kind == ObjectKind::String && name == "length")
-        return double(obj->primitive.string.size());
+        return double(utf16Length(obj->primitive.string));
     if (Property* p = findProperty(obj, name)) {
         if (p->getter) {
             Object* g = p->getter;
@@ -191,6 +210,56 @@ bool Machine::has(Object* obj, const std::string& name) {
 
 void Machine::set(Object* obj, const std::string& name, const Value& v) {
     if (!obj) return;
+    if (obj->watchers && name != "__proto__") {
+        std::string k = key(name);
+        auto it = obj->watchers->find(k);
+        if (it != obj->watchers->end() && it->second.depth <= kMaxWatchDepth) {
+            Watcher w = it->second;
+            // The old value is the stored one: no getter runs for it.
+            Property* old = findProperty(obj, name);
+            Value args[4] = {Value(name), old ? old->value : Value(), v, w.userData};
+            auto nesting = [&](int change) {
+                if (obj->watchers)
+                    if (auto at = obj->watchers->find(k); at != obj->watchers->end())
+                        at->second.depth += change;
+            };
+            nesting(1);
+            Value stored;
+            try {
+                stored = call(w.callback, obj, args);
+            } catch (const ScriptThrow&) {
+                // The write still happens, with nothing to store.
+                nesting(-1);
+                assign(obj, name, Value());
+                throw;
+            } catch (...) {
+                nesting(-1);
+                throw;
+            }
+            nesting(-1);
+            assign(obj, name, stored);
+            return;
+        }
+    }
+    assign(obj, name, v);
+}
+
+bool Machine::watch(Object* obj, const std::string& name, const Value& callback,
+                    const Value& userData) {
+    if (!obj || !callback.isObject() || !callback.object->callable()) return false;
+    if (!obj->watchers)
+        obj->watchers = std::make_unique<std::unordered_map<std::string, Watcher>>();
+    Watcher& w = (*obj->watchers)[key(name)];
+    w.callback = callback.object;
+    w.userData = userData;
+    return true;
+}
+
+bool Machine::unwatch(Object* obj, const std::string& name) {
+    return obj && obj->watchers && obj->watchers->erase(key(name)) > 0;
+}
+
+void Machine::assign(Object* obj, const std::string& name, const Value& v) {
     countOps();
     if (name == "__proto__") {
         obj->proto = v.isObject() ? v.object : nullptr;
@@ -226,6 +295,7 @@ void Machine::set(Object* obj, const std::string& name, const Value& v) {
         }
         if (own->isAccessor()) return;
         if (own->flags & propFlags::ReadOnly) return;
+        chargeValue(v, &own->value);
         own->value = v;
         return;
     }
@@ -240,17 +310,22 @@ void Machine::set(Object* obj, const std::string& name, const Value& v) {
         if (inherited->isAccessor()) return;
     }
     if (v.isString() && v.string.size() > kMaxStringLength) throw ScriptAbort{"string too long"};
+    charge(sizeof(Property) + 2 * name.size());
+    chargeValue(v, nullptr);
     obj->addOwn(k, name, v);
 }
 
 void Machine::defineOwn(Object* obj, const std::string& name, const Value& v, uint16_t flags) {
     std::string k = key(name);
     if (Property* p = obj->findOwn(k)) {
+        chargeValue(v, &p->value);
         p->value = v;
         p->getter = p->setter = nullptr;
         p->flags = flags;
         return;
     }
+    charge(sizeof(Property) + 2 * name.size());
+    chargeValue(v, nullptr);
     obj->addOwn(k, name, v, flags);
 }
 
@@ -267,7 +342,7 @@ Value Machine::getMember(const Value& base, const std::string& name) {
         case Value::Type::Object:
             return get(base.object, name);
         case Value::Type::String:
-            if (name == "length") return double(base.string.size());
+            if (name == "length") return double(utf16Length(base.string));
             return get(stringProto, name);
         case Value::Type::Number:
             return get(numberProto, name);
@@ -397,8 +472,7 @@ Value Machine::toPrimitive(const Value& v, bool preferString) {
 double Machine::toNumber(const Value& v) {
     if (v.isObject()) {
         Value p = toPrimitive(v);
-        if (p.isObject()) return NAN;
-        if (p.isUndefined()) return NAN;
+        if (p.isObject() || p.isUndefined()) return version_ <= 4 ? 0 : NAN;
         return primitiveToNumber(p, version_);
     }
     return primitiveToNumber(v, version_);
@@ -459,8 +533,10 @@ std::string Machine::typeOf(const Value& v) {
             return "string";
         case Value::Type::Object:
             if (v.object->kind == ObjectKind::Function) return "function";
-            if (v.object->kind == ObjectKind::Clip)
-                return v.object->clip ? "movieclip" : "movieclip";
+            if (v.object->kind == ObjectKind::Clip) {
+                DisplayObject* d = v.object->clip.get();
+                return d && d->kind() == DisplayKind::EditText ? "object" : "movieclip";
+            }
             return "object";
     }
     return "undefined";
@@ -512,7 +588,15 @@ bool Machine::looseEquals(const Value& a, const Value& b) {
 }
 
 Value Machine::lessThan(const Value& a, const Value& b) {
-    Value pa = toPrimitive(a), pb = toPrimitive(b);
+    // The left side is converted first; a side with no primitive value (a
+    // valueOf answering an object) makes the comparison false at once.
+    auto noPrimitive = [](const Value& p) {
+        return p.isObject() && p.object->kind != ObjectKind::Clip;
+    };
+    Value pa = toPrimitive(a);
+    if (noPrimitive(pa)) return false;
+    Value pb = toPrimitive(b);
+    if (noPrimitive(pb)) return false;
     if (pa.isString() && pb.isString()) return pa.string < pb.string;
     double x = toNumber(pa), y = toNumber(pb);
     if (std::isnan(x) || std::isnan(y)) return {};
@@ -520,7 +604,9 @@ Value Machine::lessThan(const Value& a, const Value& b) {
 }
 
 Value Machine::add(const Value& a, const Value& b) {
-    Value pa = toPrimitive(a), pb = toPrimitive(b);
+    // The right side is converted first.
+    Value pb = toPrimitive(b);
+    Value pa = toPrimitive(a);
     if (pa.isString() || pb.isString()) {
         std::string s = (pa.isObject() ? toString(a) : toString(pa)) +
                         (pb.isObject() ? toString(b) : toString(pb));
@@ -578,6 +664,33 @@ void Machine::reportUncaught(const Value& v) {
     } catch (const ScriptThrow&) {
         trace("Warning: Uncaught exception");
     }
+}
+
+void Machine::charge(size_t bytes) {
+    bytes_ += bytes;
+    if (bytes_ > maxScriptBytes) {
+        // Only the collector between frames frees memory: until then the
+        // frame's scripts are abandoned, and the movie plays on.
+        abandoned = true;
+        throw ScriptAbort{"script memory limit reached"};
+    }
+}
+
+void Machine::chargeValue(const Value& v, const Value* replaced) {
+    size_t before = replaced && replaced->isString() ? replaced->string.size() : 0;
+    size_t after = v.isString() ? v.string.size() : 0;
+    if (after > before)
+        charge(after - before);
+    else
+        bytes_ -= std::min(bytes_, before - after);
+}
+
+size_t Machine::measure(const Object& o) {
+    size_t bytes = sizeof(Object);
+    for (const Property& p : o.properties())
+        bytes +=
+            sizeof(Property) + 2 * p.name.size() + (p.value.isString() ? p.value.string.size() : 0);
+    return bytes;
 }
 
 void Machine::countOps(uint64_t n) {
@@ -669,7 +782,7 @@ void Machine::frameEnded() {
             callDepth = 0;
         }
     }
-    if (heap_.size() >= collectAt_) collect();
+    if (heap_.size() >= collectAt_ || bytes_ >= collectBytesAt_) collect();
 }
 
 }  // namespace swf::avm1

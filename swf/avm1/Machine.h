@@ -25,7 +25,12 @@ inline constexpr int kMaxCallDepth = 256;
 inline constexpr size_t kMaxOperandStack = 100000;
 inline constexpr size_t kMaxStringLength = size_t(16) << 20;
 inline constexpr size_t kMaxObjects = 250000;
+// What script objects and the text they hold may take in all (an estimate).
+inline constexpr size_t kMaxScriptBytes = size_t(256) << 20;
 inline constexpr uint64_t kOpsPerFrame = 20000000;  // about a second of work
+// A watcher may write the property it watches: its nested calls stop at this
+// depth and the innermost write is stored as it is.
+inline constexpr int kMaxWatchDepth = 64;
 
 // Thrown by a script's Throw: unwinds to the nearest try.
 struct ScriptThrow {
@@ -73,6 +78,8 @@ public:
     Object* newError(const std::string& message);
     Object* clipObject(DisplayObject& obj);
     size_t objectCount() const { return heap_.size(); }
+    // The estimated memory of script objects and their properties' text.
+    size_t scriptBytes() const { return bytes_; }
 
     // Names.
     std::string key(const std::string& name) const;
@@ -80,6 +87,9 @@ public:
     // Properties through the prototype chain, accessors and clips included.
     Value get(Object* obj, const std::string& name);
     void set(Object* obj, const std::string& name, const Value& v);
+    // watch()/unwatch(): false when the callback is no function or nothing was watched.
+    bool watch(Object* obj, const std::string& name, const Value& callback, const Value& userData);
+    bool unwatch(Object* obj, const std::string& name);
     bool has(Object* obj, const std::string& name);
     Property* findProperty(Object* obj, const std::string& name, Object** owner = nullptr);
     bool remove(Object* obj, const std::string& name);
@@ -144,6 +154,7 @@ public:
     Object* numberProto = nullptr;
     Object* booleanProto = nullptr;
     Object* clipProto = nullptr;
+    Object* textFieldProto = nullptr;  // what text fields' script objects inherit
     Object* errorProto = nullptr;
     Object* objectCtor = nullptr;
     Object* arrayCtor = nullptr;
@@ -156,6 +167,7 @@ public:
     void countOps(uint64_t n = 1);
     int callDepth = 0;
     int maxCallDepth = kMaxCallDepth;
+    size_t maxScriptBytes = kMaxScriptBytes;
     bool abandoned = false;                            // the frame's scripts were abandoned
     std::map<std::string, Object*> registeredClasses;  // Object.registerClass
     std::vector<std::string> diagnostics;              // for tests
@@ -165,11 +177,19 @@ private:
     void installBuiltins();
     void mark(Object* o, std::vector<Object*>& work);
     void markValue(const Value& v, std::vector<Object*>& work);
+    // A write past any watcher.
+    void assign(Object* obj, const std::string& name, const Value& v);
+    // Memory accounting: charge() aborts the frame's scripts past the cap.
+    void charge(size_t bytes);
+    void chargeValue(const Value& v, const Value* replaced);
+    static size_t measure(const Object& o);
 
     Stage& stage_;
     int version_;
     std::vector<std::unique_ptr<Object>> heap_;
     size_t collectAt_ = 10000;
+    size_t bytes_ = 0;
+    size_t collectBytesAt_ = size_t(16) << 20;
     int64_t timeMs_ = 0;
     uint64_t ops_ = 0;
     uint64_t random_ = 0x2545F4914F6CDD1DULL;
@@ -188,6 +208,32 @@ void installNumberBoolean(Machine& m);
 void installMath(Machine& m);
 void installGlobals(Machine& m);
 void installMovieClip(Machine& m);
+void installSound(Machine& m);
+// After a frame: onSoundComplete for each Sound object whose sound ended.
+void deliverSoundCompletions(Machine& m);
+void installAsBroadcaster(Machine& m);
+void installKey(Machine& m);
+void installMouse(Machine& m);
+void installStageObject(Machine& m);
+void installButtonEvents(Machine& m);  // enabled, useHandCursor, startDrag, focus
+// A script's startDrag; `bounds` is empty or left, top, right, bottom in pixels.
+void startDrag(Machine& m, DisplayObject& obj, bool lockCenter, std::span<const Value> bounds);
+// AsBroadcaster.initialize(target), and a message to target's listeners.
+void initializeBroadcaster(Machine& m, Object* target);
+void broadcast(Machine& m, Object* source, const std::string& message, std::span<Value> args);
+void installDate(Machine& m);
+void installMovieClipLoader(Machine& m);
+void installXml(Machine& m);
+void installGeom(Machine& m);
+void installColorClasses(Machine& m);
+void installSystem(Machine& m);
+void installTextField(Machine& m);
+void installTextFormat(Machine& m);
+void installSelection(Machine& m);
+// Text fields bound to variables take their variables' values.
+void syncBoundFields(Machine& m);
+void installFilters(Machine& m);      // flash.filters
+void installClipEffects(Machine& m);  // filters, blendMode, cacheAsBitmap, opaqueBackground
 
 // Helpers for built-ins.
 inline Value arg(std::span<Value> args, size_t i) { return i < args.size() ? args[i] : Value(); }

@@ -66,6 +66,14 @@ struct FunctionCode {
     int version = 0;
 };
 
+// A watch() on a property: called with (name, old, new, userData) before each
+// write; what it answers is stored.
+struct Watcher {
+    Object* callback = nullptr;
+    Value userData;
+    int depth = 0;  // calls of this watcher now running
+};
+
 // A native body: `self` is the call's this (may be null), `args` its arguments.
 using NativeFunction = std::function<Value(Machine&, Object* self, std::span<Value> args)>;
 
@@ -107,6 +115,8 @@ public:
     // Functions made with a super binding, and `with`/class helpers.
     Object* interfaces = nullptr;  // an array of implemented interfaces
     Object* superThis = nullptr;
+    // Watched properties by key; most objects have none.
+    std::unique_ptr<std::unordered_map<std::string, Watcher>> watchers;
     bool marked = false;
     bool isPrototypeOfClip = false;
 

@@ -14,6 +14,8 @@
 #include "../Geometry.h"
 #include "../format/Filters.h"
 #include "../movie/Characters.h"
+#include "../text/TextFieldModel.h"
+#include "Drawing.h"
 
 namespace swf {
 
@@ -73,6 +75,9 @@ public:
     bool alive() const { return *slot_ != nullptr; }
     // Leaves the display list: this object and everything below it.
     virtual void detach() { *slot_ = nullptr; }
+    // While a removed clip's unload handlers run, its handles answer it again
+    // (revive), then not (DisplayObject::detach).
+    void revive() { *slot_ = this; }
 
     virtual Container* asContainer() { return nullptr; }
     virtual const Container* asContainer() const { return nullptr; }
@@ -96,6 +101,7 @@ public:
     std::optional<Rgba> opaqueBackground;  // filled behind the object's bounds
     BlendMode blendMode = BlendMode::Normal;
     std::vector<Filter> filters;  // applied in order to the object drawn as a layer
+    bool cacheAsBitmap = false;   // drawn as a picture of itself, kept between frames
     Container* parent = nullptr;
     int nesting = 0;  // how deep below the root
     // Made by a script (or moved by one), not by its parent's timeline:
@@ -133,15 +139,21 @@ public:
     MovieClip(const Character* character, const Timeline* timeline)
         : Container(DisplayKind::MovieClip, character), timeline(timeline) {}
     MovieClip* asClip() override { return this; }
+    Rect ownBounds() const override { return drawing.bounds(); }
 
     const Timeline* timeline;
     int frame = 0;  // 0-based
     bool playing = true;
+    Drawing drawing;  // what scripts drew, under the children
 };
+
+// Which of its parts a button shows (the hit area is never shown).
+enum class ButtonState : uint8_t { Up, Over, Down };
 
 class Button : public Container {
 public:
     explicit Button(const ButtonCharacter* button) : Container(DisplayKind::Button, button) {}
+    ButtonState state = ButtonState::Up;
     const ButtonCharacter& button() const {
         return *static_cast<const ButtonCharacter*>(character());
     }
@@ -188,16 +200,29 @@ public:
     std::optional<Rect> drawnBounds() const override { return std::nullopt; }
 };
 
-// Text fields and video: placed and kept in the display list; what they
-// show comes with the text and video work.
+// A text field: what it shows and how lives in its model, made from its
+// DefineEditText record when first asked for (or empty for a field a script
+// made), shared by the timeline, variable binding, scripts and the renderer.
 class EditText : public DisplayObject {
 public:
     explicit EditText(const EditTextCharacter* field)
         : DisplayObject(DisplayKind::EditText, field) {}
+    // A field with no record: createTextField's.
+    EditText() : DisplayObject(DisplayKind::EditText, nullptr) {
+        model_ = std::make_unique<TextFieldModel>();
+    }
+    // The record; only for a field placed from the dictionary.
     const EditTextTag& field() const {
         return static_cast<const EditTextCharacter*>(character())->field;
     }
-    Rect ownBounds() const override { return field().bounds; }
+    TextFieldModel& model(const Movie& movie) {
+        if (!model_) model_ = std::make_unique<TextFieldModel>(field(), movie);
+        return *model_;
+    }
+    Rect ownBounds() const override { return model_ ? model_->bounds : field().bounds; }
+
+private:
+    std::unique_ptr<TextFieldModel> model_;
 };
 
 class Video : public DisplayObject {

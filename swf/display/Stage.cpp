@@ -5,13 +5,16 @@
 #include <map>
 
 #include "../audio/SoundPlayer.h"
+#include "../avm1/ClipProperties.h"
 #include "../avm1/Machine.h"
+#include "Interaction.h"
 
 namespace swf {
 
 Stage::Stage(std::shared_ptr<const Movie> movie, Host* host, audio::SoundPlayer* sound)
     : movie_(std::move(movie)), host_(host), sound_(sound), root_(nullptr, &movie_->root) {
     machine_ = std::make_unique<avm1::Machine>(*this, movie_->info.version);
+    interaction_ = std::make_unique<Interaction>(*this);
     executionList_.push_back(root_.handle());
     enterFrame(root_, 0);
     runActions();
@@ -38,6 +41,8 @@ void Stage::tick() {
     restart_ = false;
     runActions();
     machine_->frameEnded();
+    avm1::syncBoundFields(*machine_);
+    interaction_->afterTick();
     if (sound_) sound_->afterTick();
 }
 
@@ -65,13 +70,49 @@ void Stage::handleInput(const InputEvent& e) {
             break;
         case InputEvent::Kind::KeyDown:
         case InputEvent::Kind::KeyUp:
-            if (e.keyCode > 0 && size_t(e.keyCode) < input_.keys.size())
-                input_.keys[size_t(e.keyCode)] = e.kind == InputEvent::Kind::KeyDown;
+            if (e.keyCode > 0 && size_t(e.keyCode) < input_.keys.size()) {
+                bool down = e.kind == InputEvent::Kind::KeyDown;
+                if (down && !input_.keys[size_t(e.keyCode)])
+                    input_.toggled[size_t(e.keyCode)] = !input_.toggled[size_t(e.keyCode)];
+                input_.keys[size_t(e.keyCode)] = down;
+            }
             input_.lastKey = e.keyCode;
+            input_.lastCharacter = e.character;
             break;
         case InputEvent::Kind::MouseWheel:
         case InputEvent::Kind::Text:
             break;
+    }
+    interaction_->handle(e);
+}
+
+void Stage::setButtonState(Button& button, ButtonState state) {
+    if (button.state == state) return;
+    button.state = state;
+    auto shows = [state](const ButtonPart& part) {
+        return state == ButtonState::Up     ? part.up
+               : state == ButtonState::Over ? part.over
+                                            : part.down;
+    };
+    std::map<int, const ButtonPart*> wanted;
+    for (const ButtonPart& part : button.button().parts)
+        if (shows(part)) wanted[part.depth] = &part;
+    for (auto it = button.children.begin(); it != button.children.end();) {
+        auto w = wanted.find(it->first);
+        if (w == wanted.end() || w->second->character != it->second->characterId()) {
+            auto gone = it++;
+            remove(button, gone);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& [depth, part] : wanted) {
+        if (button.children.count(depth)) continue;
+        auto child = instantiate(button, part->character, depth);
+        if (!child) continue;
+        child->matrix = part->matrix;
+        child->cxform = part->cxform;
+        place(button, std::move(child));
     }
 }
 
@@ -96,11 +137,18 @@ void Stage::advance(Container& container) {
     }
 }
 
-void Stage::enqueue(const QueuedActions& q) {
-    if (queue_.size() >= kMaxActionsPerTick) return;
-    // What a running script caused (a goto, a new clip) runs right after it.
-    if (insertAt_ < queue_.size())
-        queue_.insert(queue_.begin() + ptrdiff_t(insertAt_++), q);
+void Stage::enqueue(const QueuedActions& q, Priority priority) {
+    if (priority != Priority::Normal) {
+        auto& early = early_[size_t(priority)];
+        if (early.size() < kMaxActionsPerTick) early.push_back(q);
+        return;
+    }
+    if (queuedThisTick_ >= kMaxActionsPerTick) return;
+    ++queuedThisTick_;
+    // What a running script caused (a goto, a new clip) runs right after it;
+    // it is put in front of the rest in one go, so queueing stays linear.
+    if (runningQueue_)
+        caused_.push_back(q);
     else
         queue_.push_back(q);
 }
@@ -120,7 +168,7 @@ void Stage::queueActions(MovieClip& clip, int frame) {
             std::find(initialized_.begin(), initialized_.end(), script.spriteId) ==
                 initialized_.end()) {
             initialized_.push_back(script.spriteId);
-            enqueue({clip.handle(), script.actions});
+            enqueue({clip.handle(), script.actions}, Priority::Init);
         }
     for (const FrameScript& script : clip.timeline->frame(frame).scripts)
         if (script.kind == FrameScript::Kind::DoAction) enqueue({clip.handle(), script.actions});
@@ -128,12 +176,50 @@ void Stage::queueActions(MovieClip& clip, int frame) {
 
 void Stage::runClipEvent(MovieClip& clip, uint32_t event) {
     DisplayHandle handle = clip.handle();
+    auto there = [&] { return bool(handle); };
+    if (event == clipEvents::Construct) avm1::applyRegisteredClass(*machine_, clip, false);
     if (clip.clipActions)
         for (const ClipAction& action : clip.clipActions->records)
-            if ((action.events & event) && handle) machine_->runFrameScript(clip, action.actions);
-    if (!handle) return;
-    if (event == clipEvents::EnterFrame) machine_->callHandler(clip, "onEnterFrame");
-    if (event == clipEvents::Load) machine_->callHandler(clip, "onLoad");
+            if ((action.events & event) && there()) machine_->runFrameScript(clip, action.actions);
+    if (!there()) return;
+    switch (event) {
+        case clipEvents::Construct:
+            avm1::applyRegisteredClass(*machine_, clip, true);
+            break;
+        case clipEvents::EnterFrame:
+            machine_->callHandler(clip, "onEnterFrame");
+            break;
+        case clipEvents::Load:
+            machine_->callHandler(clip, "onLoad");
+            break;
+        case clipEvents::Unload:
+            machine_->callHandler(clip, "onUnload");
+            break;
+        case clipEvents::Data:
+            machine_->callHandler(clip, "onData");
+            break;
+        default:
+            break;
+    }
+}
+
+void Stage::retire(std::unique_ptr<DisplayObject> obj) {
+    countRemoved(*obj);
+    obj->detach();
+    std::function<void(DisplayObject&)> visit = [&](DisplayObject& o) {
+        if (MovieClip* clip = o.asClip()) {
+            bool handlers =
+                (clip->clipActions && (clip->clipActions->allEvents & clipEvents::Unload)) ||
+                clip->scriptObject;
+            if (handlers) enqueue({{}, {}, clipEvents::Unload, clip});
+        }
+        if (Container* c = o.asContainer())
+            for (auto& [depth, child] : c->children) visit(*child);
+    };
+    visit(*obj);
+    // Kept to the end of the actions, so a parent pointer of anything
+    // removed meanwhile stays good.
+    leaving_.push_back(std::move(obj));
 }
 
 void Stage::removeChild(Container& parent, int depth) {
@@ -163,11 +249,16 @@ void Stage::swapDepths(Container& parent, int depth, int other) {
 void Stage::gotoFrame(MovieClip& clip, int frame) {
     frame = std::clamp(frame, 0, clip.timeline->frameCount() - 1);
     if (frame == clip.frame) return;
-    queueActions(clip, frame);
     if (frame > clip.frame) {
-        for (int f = clip.frame + 1; f <= frame; ++f)
+        // The frames passed over place their clips before the target frame's
+        // scripts are queued; the target frame's scripts go before its own.
+        for (int f = clip.frame + 1; f < frame; ++f)
             for (const PlaceCommand& cmd : clip.timeline->frame(f).commands) apply(clip, cmd, f);
+        queueActions(clip, frame);
+        for (const PlaceCommand& cmd : clip.timeline->frame(frame).commands)
+            apply(clip, cmd, frame);
     } else {
+        queueActions(clip, frame);
         rebuild(clip, frame);
     }
     clip.frame = frame;
@@ -184,6 +275,7 @@ void Stage::setProperties(DisplayObject& obj, const PlaceCommand& cmd) {
     if (cmd.opaqueBackground) obj.opaqueBackground = cmd.opaqueBackground;
     if (cmd.blendMode) obj.blendMode = drawnBlendMode(*cmd.blendMode);
     if (cmd.filters) obj.filters = *cmd.filters;
+    if (cmd.cacheAsBitmap) obj.cacheAsBitmap = *cmd.cacheAsBitmap;
 }
 
 void Stage::countRemoved(const DisplayObject& obj) {
@@ -194,17 +286,15 @@ void Stage::countRemoved(const DisplayObject& obj) {
 
 void Stage::place(Container& parent, std::unique_ptr<DisplayObject> obj) {
     auto& slot = parent.children[obj->depth];
-    if (slot) {
-        countRemoved(*slot);
-        slot->detach();
-    }
+    std::unique_ptr<DisplayObject> old = std::move(slot);
     slot = std::move(obj);
+    if (old) retire(std::move(old));
 }
 
 void Stage::remove(Container& parent, ChildList::iterator it) {
-    countRemoved(*it->second);
-    it->second->detach();
+    std::unique_ptr<DisplayObject> gone = std::move(it->second);
     parent.children.erase(it);
+    retire(std::move(gone));
 }
 
 void Stage::apply(MovieClip& clip, const PlaceCommand& cmd, int frame) {
@@ -221,7 +311,8 @@ void Stage::apply(MovieClip& clip, const PlaceCommand& cmd, int frame) {
         return;
     }
     if (!cmd.character || (exists && !cmd.move)) return;  // nothing to place, or the depth is taken
-    auto obj = instantiate(clip, *cmd.character, cmd.depth);
+    const ClipActions* actions = cmd.clipActions ? &*cmd.clipActions : nullptr;
+    auto obj = instantiate(clip, *cmd.character, cmd.depth, actions, true);
     if (!obj) return;
     if (exists) {
         // Replacing the character keeps the placement's other properties.
@@ -240,10 +331,7 @@ void Stage::apply(MovieClip& clip, const PlaceCommand& cmd, int frame) {
     // Unnamed instances get the player's default names.
     if (obj->name.empty()) obj->name = "instance" + std::to_string(++unnamedInstances_);
     obj->placeFrame = frame;
-    if (cmd.clipActions && obj->asClip()) {
-        obj->clipActions = &*cmd.clipActions;
-        enqueue({obj->handle(), {}, clipEvents::Load});
-    }
+    if (obj->asClip()) enqueue({obj->handle(), {}, clipEvents::Load});
     place(clip, std::move(obj));
 }
 
@@ -253,6 +341,7 @@ void Stage::rebuild(MovieClip& clip, int frame) {
         uint16_t character = 0;
         int placeFrame = 0;  // where this instance was made
         PlaceCommand props;
+        const ClipActions* actions = nullptr;  // of the placement that made it
     };
     std::map<int, Wanted> wanted;
     for (int f = 0; f <= frame; ++f) {
@@ -267,6 +356,7 @@ void Stage::rebuild(MovieClip& clip, int frame) {
                     // A new instance: it starts from the old one's placement.
                     it->second.character = *cmd.character;
                     it->second.placeFrame = f;
+                    it->second.actions = cmd.clipActions ? &*cmd.clipActions : nullptr;
                 }
                 PlaceCommand& p = it->second.props;
                 if (cmd.matrix) p.matrix = cmd.matrix;
@@ -279,7 +369,8 @@ void Stage::rebuild(MovieClip& clip, int frame) {
                 if (cmd.blendMode) p.blendMode = cmd.blendMode;
                 if (cmd.filters) p.filters = cmd.filters;
             } else if (it == wanted.end() && cmd.character) {
-                wanted[cmd.depth] = Wanted{*cmd.character, f, cmd};
+                wanted[cmd.depth] =
+                    Wanted{*cmd.character, f, cmd, cmd.clipActions ? &*cmd.clipActions : nullptr};
             }
         }
     }
@@ -306,10 +397,11 @@ void Stage::rebuild(MovieClip& clip, int frame) {
         DisplayObject* obj = it != clip.children.end() ? it->second.get() : nullptr;
         if (obj && obj->placedByScript) continue;
         if (!obj) {
-            auto made = instantiate(clip, w.character, depth);
+            auto made = instantiate(clip, w.character, depth, w.actions, true);
             if (!made) continue;
             made->placeFrame = w.placeFrame;
             obj = made.get();
+            if (made->asClip()) enqueue({made->handle(), {}, clipEvents::Load});
             place(clip, std::move(made));
         }
         obj->matrix = w.props.matrix.value_or(Transform{});
@@ -325,7 +417,8 @@ void Stage::rebuild(MovieClip& clip, int frame) {
 }
 
 std::unique_ptr<DisplayObject> Stage::instantiate(Container& parent, uint16_t characterId,
-                                                  int depth) {
+                                                  int depth, const ClipActions* clipActions,
+                                                  bool fromTimeline) {
     const Character* ch = movie_->character(characterId);
     if (!ch || parent.nesting + 1 > kMaxNesting || instances_ >= kMaxInstances) return nullptr;
     std::unique_ptr<DisplayObject> obj;
@@ -365,6 +458,13 @@ std::unique_ptr<DisplayObject> Stage::instantiate(Container& parent, uint16_t ch
     ++instances_;
     if (MovieClip* clip = obj->asClip()) {
         executionList_.push_back(clip->handle());
+        clip->clipActions = clipActions;
+        // Queued before its children's, so a parent is constructed first.
+        if (fromTimeline) {
+            if (clipActions && (clipActions->allEvents & clipEvents::Initialize))
+                enqueue({clip->handle(), {}, clipEvents::Initialize}, Priority::Init);
+            enqueue({clip->handle(), {}, clipEvents::Construct}, Priority::Construct);
+        }
         enterFrame(*clip, 0);
     } else if (obj->kind() == DisplayKind::Button) {
         // Buttons show their up state.
@@ -381,29 +481,92 @@ std::unique_ptr<DisplayObject> Stage::instantiate(Container& parent, uint16_t ch
     return obj;
 }
 
-DisplayObject* Stage::attach(Container& parent, uint16_t characterId, int depth, std::string name) {
-    auto obj = instantiate(parent, characterId, depth);
+DisplayObject* Stage::attach(Container& parent, uint16_t characterId, int depth, std::string name,
+                             const ClipActions* clipActions) {
+    auto obj = instantiate(parent, characterId, depth, clipActions);
     if (!obj) return nullptr;
     obj->name = std::move(name);
     obj->placedByScript = true;
+    if (obj->asClip()) enqueue({obj->handle(), {}, clipEvents::Load});
     DisplayObject* placed = obj.get();
     place(parent, std::move(obj));
     return placed;
 }
 
+DisplayObject* Stage::adopt(Container& parent, std::unique_ptr<DisplayObject> obj, int depth,
+                            std::string name) {
+    if (!obj || parent.nesting + 1 > kMaxNesting || instances_ >= kMaxInstances) return nullptr;
+    obj->depth = depth;
+    obj->parent = &parent;
+    obj->nesting = parent.nesting + 1;
+    obj->bornTick = tick_;
+    obj->name = std::move(name);
+    obj->placedByScript = true;
+    ++instances_;
+    DisplayObject* placed = obj.get();
+    place(parent, std::move(obj));
+    return placed;
+}
+
+DeviceFonts& Stage::deviceFonts() {
+    if (!deviceFonts_) deviceFonts_ = std::make_unique<DeviceFonts>(host_);
+    return *deviceFonts_;
+}
+
+DisplayObject* Stage::attachEmpty(Container& parent, int depth, std::string name) {
+    static const Timeline kEmpty{{Frame{}}, 1, {}, {}, {}};
+    if (parent.nesting + 1 > kMaxNesting || instances_ >= kMaxInstances) return nullptr;
+    auto clip = std::make_unique<MovieClip>(nullptr, &kEmpty);
+    clip->depth = depth;
+    clip->parent = &parent;
+    clip->nesting = parent.nesting + 1;
+    clip->bornTick = tick_;
+    clip->name = std::move(name);
+    clip->placedByScript = true;
+    ++instances_;
+    executionList_.push_back(clip->handle());
+    DisplayObject* placed = clip.get();
+    place(parent, std::move(clip));
+    return placed;
+}
+
 void Stage::runActions() {
-    for (size_t i = 0; i < queue_.size(); ++i) {
-        QueuedActions q = queue_[i];
-        insertAt_ = i + 1;
-        DisplayObject* clip = q.clip.get();
+    // Fields placed since the last scripts give their variables their text.
+    if (!queue_.empty()) avm1::syncBoundFields(*machine_);
+    for (;;) {
+        QueuedActions q;
+        if (!early_[0].empty()) {
+            q = early_[0].front();
+            early_[0].pop_front();
+        } else if (!early_[1].empty()) {
+            q = early_[1].front();
+            early_[1].pop_front();
+        } else if (!caused_.empty() || !queue_.empty()) {
+            queue_.insert(queue_.begin(), caused_.begin(), caused_.end());
+            caused_.clear();
+            q = std::move(queue_.front());
+            queue_.pop_front();
+            runningQueue_ = true;
+        } else {
+            break;
+        }
+        MovieClip* clip = q.leaving;
+        if (!clip) {
+            DisplayObject* obj = q.clip.get();
+            clip = obj ? obj->asClip() : nullptr;
+        }
         if (!clip) continue;
+        if (q.leaving) clip->revive();
         if (q.event)
-            runClipEvent(*clip->asClip(), q.event);
+            runClipEvent(*clip, q.event);
         else
-            machine_->runFrameScript(*clip->asClip(), q.actions);
+            machine_->runFrameScript(*clip, q.actions);
+        if (q.leaving) clip->DisplayObject::detach();
     }
     queue_.clear();
-    insertAt_ = SIZE_MAX;
+    runningQueue_ = false;
+    queuedThisTick_ = 0;
+    leaving_.clear();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // frame clock's ticks, the queue of frame actions and the execution list.
 // The renderer draws what this holds; the action runner steers it.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
@@ -13,6 +14,7 @@
 #include "../host/Host.h"
 #include "../host/Input.h"
 #include "../movie/Movie.h"
+#include "../text/DeviceFonts.h"
 #include "DisplayObject.h"
 
 namespace swf {
@@ -23,6 +25,7 @@ class SoundPlayer;
 namespace avm1 {
 class Machine;
 }
+class Interaction;
 
 // Limits that keep hostile movies bounded.
 inline constexpr int kMaxNesting = 64;           // clips inside clips
@@ -51,6 +54,10 @@ public:
     // and keys in the state scripts read (Key.isDown, _xmouse).
     void handleInput(const InputEvent& event);
     const InputState& input() const { return input_; }
+    // Buttons, mouse and key events, focus and dragging.
+    Interaction& interaction() { return *interaction_; }
+    // Shows the parts of `button` for `state`; parts in both states stay.
+    void setButtonState(Button& button, ButtonState state);
     // A line the movie traced, for the host.
     void trace(std::string_view line) {
         if (host_) host_->trace(line);
@@ -71,7 +78,16 @@ public:
     // Places a new instance of a character as a script does: at `depth` of
     // `parent`, replacing what is there, left alone by timeline jumps.
     // Returns null when the character cannot be placed.
-    DisplayObject* attach(Container& parent, uint16_t characterId, int depth, std::string name);
+    DisplayObject* attach(Container& parent, uint16_t characterId, int depth, std::string name,
+                          const ClipActions* clipActions = nullptr);
+    // A new empty clip made by a script (createEmptyMovieClip).
+    DisplayObject* attachEmpty(Container& parent, int depth, std::string name);
+    // Places an object a script made from nothing (createTextField's field)
+    // the same way; null when the limits refuse it.
+    DisplayObject* adopt(Container& parent, std::unique_ptr<DisplayObject> obj, int depth,
+                         std::string name);
+    // The device fonts scripts measure text with (textWidth, getTextExtent).
+    DeviceFonts& deviceFonts();
 
     // The object a target path names ("/a/b", "a.b", "_parent", "_root", "..").
     DisplayObject* resolvePath(DisplayObject& from, const std::string& path);
@@ -83,6 +99,8 @@ public:
     // The player's clock, in microseconds since the movie started.
     void setTime(int64_t microseconds);
     avm1::Machine& machine() { return *machine_; }
+    // The movie's sound (null when the stage plays without one).
+    audio::SoundPlayer* soundPlayer() { return sound_; }
 
     // Every live movie clip, newest first: the order in which frame scripts
     // and clip events run.
@@ -93,7 +111,14 @@ private:
     void enterFrame(MovieClip& clip, int frame);
     void apply(MovieClip& clip, const PlaceCommand& cmd, int frame);
     void rebuild(MovieClip& clip, int frame);
-    std::unique_ptr<DisplayObject> instantiate(Container& parent, uint16_t characterId, int depth);
+    // `fromTimeline`: placed by a PlaceObject, so its initialize and
+    // construct events (and its registered class's constructor) are queued.
+    std::unique_ptr<DisplayObject> instantiate(Container& parent, uint16_t characterId, int depth,
+                                               const ClipActions* clipActions = nullptr,
+                                               bool fromTimeline = false);
+    // Takes an object off the list: it leaves at once; its clips' unload
+    // handlers run from the queue while it is kept in `leaving_`.
+    void retire(std::unique_ptr<DisplayObject> obj);
     void place(Container& parent, std::unique_ptr<DisplayObject> obj);
     void remove(Container& parent, ChildList::iterator it);
     void setProperties(DisplayObject& obj, const PlaceCommand& cmd);
@@ -101,19 +126,28 @@ private:
     void countRemoved(const DisplayObject& obj);
     void runClipEvent(MovieClip& clip, uint32_t event);
 
+    // The player's action priorities: init actions, then clip construction,
+    // then frame actions and clip events.
+    enum class Priority : uint8_t { Init, Construct, Normal };
     struct QueuedActions {
         DisplayHandle clip;
         std::span<const uint8_t> actions;
-        uint32_t event = 0;  // a clip event whose handlers run, instead of `actions`
+        uint32_t event = 0;            // a clip event whose handlers run, instead of `actions`
+        MovieClip* leaving = nullptr;  // an unloading clip, kept alive in `leaving_`
     };
-    void enqueue(const QueuedActions& q);
+    void enqueue(const QueuedActions& q, Priority priority = Priority::Normal);
 
     std::shared_ptr<const Movie> movie_;
     Host* host_;
     audio::SoundPlayer* sound_;
     InputState input_;
     MovieClip root_;
-    std::vector<QueuedActions> queue_;
+    std::deque<QueuedActions> queue_;    // what is left to run, in order
+    std::vector<QueuedActions> caused_;  // what the running actions queued: runs next
+    bool runningQueue_ = false;
+    size_t queuedThisTick_ = 0;           // held to kMaxActionsPerTick
+    std::deque<QueuedActions> early_[2];  // by Priority::Init and Construct, run before queue_
+    std::vector<std::unique_ptr<DisplayObject>> leaving_;
     std::vector<DisplayHandle> executionList_;  // oldest first; gone clips pruned each tick
     uint64_t tick_ = 0;
     size_t instances_ = 0;
@@ -122,9 +156,10 @@ private:
     bool restart_ = false;  // the host asked to play again after the end
     int64_t timeMicroseconds_ = 0;
     int unnamedInstances_ = 0;
-    size_t insertAt_ = SIZE_MAX;         // where scripts' own queued actions go while one runs
     std::vector<uint16_t> initialized_;  // sprites whose DoInitAction ran
     std::unique_ptr<avm1::Machine> machine_;
+    std::unique_ptr<Interaction> interaction_;
+    std::unique_ptr<DeviceFonts> deviceFonts_;
 };
 
 }  // namespace swf

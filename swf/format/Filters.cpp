@@ -87,8 +87,9 @@ Filter readFilter(ByteReader& in) {
         }
         case 3: {
             BevelFilter f;
-            f.shadowColor = readRgba(in);
+            // The highlight comes first in the file.
             f.highlightColor = readRgba(in);
+            f.shadowColor = readRgba(in);
             f.blurX = in.fixed16();
             f.blurY = in.fixed16();
             f.angle = in.fixed16();

@@ -26,6 +26,8 @@ struct InputState {
     std::array<bool, 3> buttons{};  // by MouseButton
     std::array<bool, 256> keys{};   // by key code
     int lastKey = 0;
+    char32_t lastCharacter = 0;       // what the last key pressed typed (Key.getAscii)
+    std::array<bool, 256> toggled{};  // Caps Lock and the like: flips on each press
 };
 
 }  // namespace swf

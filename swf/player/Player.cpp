@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "../audio/SoundPlayer.h"
+#include "../avm1/Machine.h"
+#include "../display/Interaction.h"
 #include "../display/Stage.h"
 #include "../movie/Movie.h"
 #include "../render/Renderer.h"
@@ -17,6 +19,10 @@ int64_t frameLength(double frameRate) {
     double rate = frameRate > 0 ? std::clamp(frameRate, 0.01, 1000.0) : 1.0;
     return std::max<int64_t>(1, int64_t(1e6 / rate));
 }
+
+// The most frames one advance runs to catch up with a stream sound; a host
+// further behind catches up over several advances.
+constexpr int kMaxStreamCatchUp = 120;
 
 }  // namespace
 
@@ -34,6 +40,11 @@ struct Player::State {
     int64_t time = 0;       // the player's clock
     int64_t nextFrame = 0;  // when the next frame is due
     int64_t frameLength = 0;
+    void runFrame(int64_t at) {
+        stage.setTime(at);
+        stage.tick();
+        avm1::deliverSoundCompletions(stage.machine());
+    }
     // Target pixels to stage twips, from the last render.
     Transform toStage = Transform::scale(20, 20);
 };
@@ -50,11 +61,14 @@ Player::~Player() = default;
 int Player::advance(int64_t microseconds) {
     State& s = *state_;
     s.time += std::max<int64_t>(0, microseconds);
+    // A stream sound never waits: frames its sound has run past are run now,
+    // beyond the clock's share if need be, and the host draws only the last,
+    // so the picture catches up.
+    int lead = std::min(s.sound.streamLead(), kMaxStreamCatchUp);
     int ran = 0;
-    while (s.time >= s.nextFrame && ran < kMaxFramesPerAdvance) {
-        s.stage.setTime(s.nextFrame);
-        s.stage.tick();
-        s.nextFrame += s.frameLength;
+    while (ran < lead || (s.time >= s.nextFrame && ran < kMaxFramesPerAdvance)) {
+        s.runFrame(std::min(s.nextFrame, s.time));
+        if (s.time >= s.nextFrame) s.nextFrame += s.frameLength;
         ++ran;
     }
     if (s.time >= s.nextFrame) s.nextFrame = s.time + s.frameLength;  // the backlog is dropped
@@ -118,6 +132,8 @@ void Player::textInput(char32_t character) {
 }
 
 const InputState& Player::input() const { return state_->stage.input(); }
+bool Player::handCursor() { return state_->stage.interaction().handCursor(); }
+void Player::resize(int width, int height) { state_->stage.interaction().resize(width, height); }
 
 void Player::mixAudio(std::span<int16_t> out) { state_->sound.mix(out); }
 void Player::play() { state_->stage.playMain(); }

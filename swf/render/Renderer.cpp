@@ -175,6 +175,7 @@ void Renderer::render(const Movie& movie, MovieClip& root, const Surface& target
     saved_.clear();
     uint32_t bg = premultiply(background);
     for (int y = 0; y < target.height; ++y) std::fill_n(target.row(y), target.width, bg);
+    if (!root.drawing.empty()) drawGeometry(root.drawing.geometry(), stage, ColorTransform{});
     drawList(root, stage, ColorTransform{});
 }
 
@@ -241,6 +242,8 @@ void Renderer::drawContent(DisplayObject& obj, const Transform& m, const ColorTr
         case DisplayKind::MovieClip:
         case DisplayKind::Button: {
             Container& container = *obj.asContainer();
+            if (MovieClip* clip = obj.asClip(); clip && !clip->drawing.empty())
+                drawGeometry(clip->drawing.geometry(), m, cx);
             if (!building_) {
                 drawList(container, m, cx);
                 break;

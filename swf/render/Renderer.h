@@ -82,7 +82,7 @@ private:
     void drawStrokes(const ShapeLayer& layer, size_t first, size_t last, const LineStyle& ls,
                      const Transform& m, const ColorTransform& cx);
     void drawText(const TextCharacter& text, const Transform& m, const ColorTransform& cx);
-    void drawEditText(const EditText& field, const Transform& m, const ColorTransform& cx);
+    void drawEditText(EditText& field, const Transform& m, const ColorTransform& cx);
     // A static text run whose font has no outlines, in the device font; false
     // when the font has its own glyphs.
     bool drawDeviceRun(const TextRun& run, const FontCharacter& font, const Transform& m,

@@ -25,10 +25,12 @@ void appendRect(std::vector<Edge>& out, const Transform& m, const Rect& r, bool 
 
 void paintFieldLayout(const FieldLayout& layout, const Transform& m, std::vector<Edge>& scratch,
                       const FieldFillSink& sink) {
-    if (layout.border && !layout.bounds.empty()) {
+    if (layout.background && !layout.bounds.empty()) {
         scratch.clear();
         appendRect(scratch, m, layout.bounds, false);
-        sink(scratch, {255, 255, 255, 255});
+        sink(scratch, layout.backgroundColor);
+    }
+    if (layout.border && !layout.bounds.empty()) {
         // A frame one device pixel wide, inside the bounds.
         double pixel = 1 / std::sqrt(std::max(std::fabs(m.determinant()), 1e-12));
         float t = float(std::min<double>(pixel, (layout.bounds.xMax - layout.bounds.xMin) / 2));
@@ -37,7 +39,7 @@ void paintFieldLayout(const FieldLayout& layout, const Transform& m, std::vector
         scratch.clear();
         appendRect(scratch, m, layout.bounds, false);
         if (!inner.empty()) appendRect(scratch, m, inner, true);
-        sink(scratch, {0, 0, 0, 255});
+        sink(scratch, layout.borderColor);
     }
     // Glyphs in runs of one colour, then the underlines.
     auto sameColor = [](Rgba a, Rgba b) {
@@ -62,20 +64,9 @@ void paintFieldLayout(const FieldLayout& layout, const Transform& m, std::vector
     }
 }
 
-const FieldLayout& TextFieldCache::layout(const EditTextTag& field, const Movie& movie) {
-    Entry& e = fields_[&field];
-    if (!e.laidOut) {
-        FieldSettings settings = fieldSettings(field, movie);
-        layoutField(settings, initialFieldText(field, settings), fonts_, e.layout);
-        e.laidOut = true;
-    }
-    return e.layout;
-}
-
-void Renderer::drawEditText(const EditText& obj, const Transform& m, const ColorTransform& cx) {
+void Renderer::drawEditText(EditText& obj, const Transform& m, const ColorTransform& cx) {
     if (!text_) text_ = std::make_shared<TextFieldCache>(host_);
-    const EditTextTag& field = obj.field();
-    const FieldLayout& layout = text_->layout(field, *movie_);
+    const FieldLayout& layout = obj.model(*movie_).layout(text_->fonts());
     if (offscreen(layout.bounds, m)) return;
     // Text that does not fit is cut at the field's bounds: on a field that
     // keeps its axes, drawing is limited to the pixels the bounds cover.

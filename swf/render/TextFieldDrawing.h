@@ -26,21 +26,14 @@ void paintFieldLayout(const FieldLayout& layout, const Transform& m, std::vector
                       const FieldFillSink& sink);
 
 // What the renderer keeps for the text fields of one player: the device
-// fonts with their glyph caches, and each field's layout, made once.
+// fonts with their glyph caches (each field keeps its own layout).
 class TextFieldCache {
 public:
     explicit TextFieldCache(const Host* host) : fonts_(host) {}
     DeviceFonts& fonts() { return fonts_; }
-    // The layout of a field (by its record) showing its initial text.
-    const FieldLayout& layout(const EditTextTag& field, const Movie& movie);
 
 private:
-    struct Entry {
-        FieldLayout layout;
-        bool laidOut = false;
-    };
     DeviceFonts fonts_;
-    std::map<const EditTextTag*, Entry> fields_;
 };
 
 }  // namespace swf

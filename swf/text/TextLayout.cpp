@@ -133,7 +133,7 @@ FieldSettings fieldSettings(const EditTextTag& field, const Movie& movie) {
     s.multiline = field.multiline;
     s.password = field.password;
     s.autoSize = field.autoSize;
-    s.border = field.border;
+    s.border = s.background = field.border;
     FieldFormat& f = s.format;
     if (field.height) f.size = *field.height;
     if (field.color) f.color = *field.color;
@@ -196,6 +196,10 @@ void layoutField(const FieldSettings& settings, const StyledText& styled, Device
     out.lines.clear();
     out.underlines.clear();
     out.border = settings.border;
+    out.background = settings.background;
+    auto rgb = [](uint32_t c) { return Rgba{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255}; };
+    out.borderColor = rgb(settings.borderColor);
+    out.backgroundColor = rgb(settings.backgroundColor);
     std::u32string_view text = styled.text;
     if (styled.formats.empty() || styled.paragraphs.empty()) return;
     std::vector<GlyphSource> sources;
@@ -230,6 +234,7 @@ void layoutField(const FieldSettings& settings, const StyledText& styled, Device
             Item item;
             item.format = uint32_t(formatAt(k));
             item.glyph = sources[item.format].glyph(c, item.advance);
+            item.advance += styled.formats[item.format].letterSpacing;
             item.space = c == ' ';
             items.push_back(item);
         }

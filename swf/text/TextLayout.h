@@ -40,7 +40,8 @@ struct FieldFormat {
 struct FieldSettings {
     Rect bounds;  // twips
     bool wordWrap = false, multiline = false, password = false, autoSize = false;
-    bool border = false;  // a black border over a white background
+    bool border = false, background = false;
+    uint32_t borderColor = 0, backgroundColor = 0xFFFFFF;  // 0xRRGGBB
     FieldFormat format;
 };
 
@@ -56,6 +57,7 @@ struct CharFormat {
     bool bold = false, italic = false, underline = false;
     float size = 240;  // twips
     Rgba color{0, 0, 0, 255};
+    float letterSpacing = 0;  // twips added after each character
 };
 struct ParagraphFormat {
     TextAlign align = TextAlign::Left;
@@ -96,7 +98,8 @@ struct FieldLayout {
     std::vector<PlacedGlyph> glyphs;
     std::vector<LineBox> lines;
     std::vector<Underline> underlines;
-    bool border = false;
+    bool border = false, background = false;
+    Rgba borderColor{0, 0, 0, 255}, backgroundColor{255, 255, 255, 255};
 };
 
 // Lays `text` out in `out`, whose memory is reused from call to call.

@@ -104,7 +104,6 @@ private:
             case t::PlaceObject3:
                 if (!body.empty() && (body[0] & 0x80)) reject("PlaceObject3 with clip actions");
                 if (body.size() >= 2 && (body[1] & 0x01)) reject("PlaceObject3 with filters");
-                if (body.size() >= 2 && (body[1] & 0x02)) reject("PlaceObject3 with a blend mode");
                 break;
             default:
                 break;

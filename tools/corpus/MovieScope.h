@@ -1,7 +1,8 @@
 #pragma once
 // Whether a movie stays within what the engine's first tier plays: shapes,
 // morphs, bitmaps, embedded fonts with static text, buttons in their up state,
-// sprites, plain placements, and scripts that only steer the timeline.
+// sprites, plain placements (blend modes and cached bitmaps included), and
+// scripts that only steer the timeline.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -86,15 +86,24 @@ std::string escape(const std::string& s) {
 }
 
 std::string unescape(const std::string& s) {
+    // '+' reads as a space. A '%' with no hex pair after it drops the
+    // characters read up to the first that is no hex digit.
+    auto hex = [&](size_t i) {
+        return i < s.size() && std::isxdigit(static_cast<unsigned char>(s[i]));
+    };
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() &&
-            std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
-            out += char(std::strtol(s.substr(i + 1, 2).c_str(), nullptr, 16));
+        if (s[i] == '+') {
+            out += ' ';
+        } else if (s[i] != '%') {
+            out += s[i];
+        } else if (!hex(i + 1)) {
+            i += 1;
+        } else if (!hex(i + 2)) {
             i += 2;
         } else {
-            out += s[i];
+            out += char(std::strtol(s.substr(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
         }
     }
     return out;

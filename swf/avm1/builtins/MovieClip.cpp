@@ -1,11 +1,13 @@
 // MovieClip: the methods scripts call on clips. The display properties are
-// in ClipProperties.cpp. Drawing, masks, drag and the rest come later.
+// in ClipProperties.cpp, the drawing methods in ClipDrawing.cpp.
 #include <cmath>
 
+#include "../../display/HitTest.h"
 #include "../../display/Stage.h"
 #include "../ClipProperties.h"
 #include "../Conversions.h"
 #include "../Machine.h"
+#include "TextScripting.h"
 
 namespace swf::avm1 {
 
@@ -32,6 +34,46 @@ void gotoFrame(Machine& m, Object* self, const Value& frameValue, bool play) {
     if (target < 0) return;
     m.stage().gotoFrame(*clip, int(std::min<int64_t>(target, 1000000)));
     clip->playing = play;
+}
+
+// The clip's bounds in `space`'s coordinates (its own when absent); the
+// player answers a target that is no clip with the bounds unchanged by any transform.
+Value boundsObject(Machine& m, Object* self, const Value& space) {
+    DisplayObject* d = self ? self->clip.get() : nullptr;
+    if (!d) return {};
+    Transform toSpace;
+    DisplayObject* target = d;
+    if (space.isObject() && space.object->kind == ObjectKind::Clip)
+        target = space.object->clip.get();
+    else if (!space.isUndefined())
+        target = nullptr;
+    if (target && target != d) {
+        Transform inverse;
+        if (toStage(*target).inverted(inverse)) toSpace = inverse * toStage(*d);
+    }
+    Rect r = boundsUnder(*d, toSpace);
+    bool empty = !(r.xMax > r.xMin || r.yMax > r.yMin) && r.xMin == 0 && r.yMin == 0;
+    if (empty) r = {float(0x7FFFFFF), float(0x7FFFFFF), float(0x7FFFFFF), float(0x7FFFFFF)};
+    Object* o = m.newPlain();
+    m.set(o, "xMin", double(r.xMin) / 20);
+    m.set(o, "xMax", double(r.xMax) / 20);
+    m.set(o, "yMin", double(r.yMin) / 20);
+    m.set(o, "yMax", double(r.yMax) / 20);
+    return o;
+}
+
+// Rewrites a point object's x and y between the clip's space and the stage's.
+void convertPoint(Machine& m, Object* self, const Value& point, bool toGlobal) {
+    DisplayObject* d = self ? self->clip.get() : nullptr;
+    if (!d || !point.isObject()) return;
+    Object* p = point.object;
+    if (!m.has(p, "x") || !m.has(p, "y")) return;
+    Transform t = toStage(*d);
+    if (!toGlobal && !t.inverted(t)) return;
+    double x = m.toNumber(m.get(p, "x")) * 20, y = m.toNumber(m.get(p, "y")) * 20;
+    double gx = t.a * x + t.c * y + t.tx, gy = t.b * x + t.d * y + t.ty;
+    m.set(p, "x", gx / 20);
+    m.set(p, "y", gy / 20);
 }
 
 }  // namespace
@@ -105,16 +147,15 @@ void installMovieClip(Machine& m) {
         if (!d) return {};
         Object* o = m.clipObject(*d);
         Value init = arg(args, 3);
-        if (init.isObject())
-            for (const std::string& name : m.enumerate(init.object))
-                m.set(o, name, m.get(init.object, name));
+        applyRegisteredClass(m, *d, true, init.isObject() ? init.object : nullptr);
         return o;
     });
     method("duplicateMovieClip", [](Machine& m, Object* self, std::span<Value> args) -> Value {
         DisplayObject* d = self ? self->clip.get() : nullptr;
         if (!d || args.size() < 2) return {};
-        DisplayObject* copy =
-            duplicateClip(m, *d, m.toString(args[0]), m.toNumber(args[1]) + 16384);
+        Value init = arg(args, 2);
+        DisplayObject* copy = duplicateClip(m, *d, m.toString(args[0]), m.toNumber(args[1]) + 16384,
+                                            init.isObject() ? init.object : nullptr);
         return copy ? Value(m.clipObject(*copy)) : Value();
     });
     method("removeMovieClip", [](Machine& m, Object* self, std::span<Value>) -> Value {
@@ -138,17 +179,62 @@ void installMovieClip(Machine& m) {
         m.stage().swapDepths(*d->parent, d->depth, depth);
         return {};
     });
-    method("getBounds", [](Machine& m, Object* self, std::span<Value>) -> Value {
-        DisplayObject* d = self ? self->clip.get() : nullptr;
-        if (!d) return {};
-        Rect r = boundsIn(*d, Transform{});
-        Object* o = m.newPlain();
-        m.set(o, "xMin", double(r.xMin) / 20);
-        m.set(o, "xMax", double(r.xMax) / 20);
-        m.set(o, "yMin", double(r.yMin) / 20);
-        m.set(o, "yMax", double(r.yMax) / 20);
-        return o;
+    method("getBounds", [](Machine& m, Object* self, std::span<Value> args) -> Value {
+        return boundsObject(m, self, arg(args, 0));
     });
+    method("getRect", [](Machine& m, Object* self, std::span<Value> args) -> Value {
+        return boundsObject(m, self, arg(args, 0));
+    });
+    method("localToGlobal", [](Machine& m, Object* self, std::span<Value> args) -> Value {
+        convertPoint(m, self, arg(args, 0), true);
+        return {};
+    });
+    method("globalToLocal", [](Machine& m, Object* self, std::span<Value> args) -> Value {
+        convertPoint(m, self, arg(args, 0), false);
+        return {};
+    });
+    method("hitTest", [](Machine& m, Object* self, std::span<Value> args) -> Value {
+        DisplayObject* d = self ? self->clip.get() : nullptr;
+        if (!d || args.empty()) return {};
+        if (args.size() >= 2) {
+            double x = m.toNumber(args[0]), y = m.toNumber(args[1]);
+            bool shapeFlag = args.size() >= 3 && m.toBoolean(args[2]);
+            return hitTestPoint(*d, x * 20, y * 20, shapeFlag);
+        }
+        DisplayObject* other = nullptr;
+        if (args[0].isObject() && args[0].object->kind == ObjectKind::Clip)
+            other = args[0].object->clip.get();
+        else if (!args[0].isNullish())
+            other = m.resolveTarget(d, m.toString(args[0]));
+        if (!other) return false;
+        Rect a = boundsUnder(*d, toStage(*d)), b = boundsUnder(*other, toStage(*other));
+        return a.xMin <= b.xMax && b.xMin <= a.xMax && a.yMin <= b.yMax && b.yMin <= a.yMax;
+    });
+    method("getInstanceAtDepth", [](Machine& m, Object* self, std::span<Value> args) -> Value {
+        MovieClip* c = clipOf(self);
+        if (!c || args.empty()) return {};
+        double n = m.toNumber(args[0]);
+        if (!std::isfinite(n)) return {};
+        auto it = c->children.find(int(std::clamp(n, -1e9, 1e9)) + 16384);
+        if (it == c->children.end()) return {};
+        return m.clipObject(*it->second);
+    });
+    method("createEmptyMovieClip", [](Machine& m, Object* self, std::span<Value> args) -> Value {
+        MovieClip* c = clipOf(self);
+        if (!c || args.size() < 2) return {};
+        double depth = m.toNumber(args[1]);
+        if (!std::isfinite(depth)) return {};
+        DisplayObject* d = m.stage().attachEmpty(*c, int(std::clamp(depth, -1e9, 1e9)) + 16384,
+                                                 m.toString(args[0]));
+        return d ? Value(m.clipObject(*d)) : Value();
+    });
+    method("createTextField", [](Machine& m, Object* self, std::span<Value> args) -> Value {
+        MovieClip* c = clipOf(self);
+        return c ? createTextField(m, *c, args) : Value();
+    });
+    for (const char* name : {"loadMovie", "loadVariables", "unloadMovie", "setMask"})
+        method(name, [](Machine&, Object*, std::span<Value>) -> Value { return {}; });
+    installClipDrawing(m, proto);
 }
 
 }  // namespace swf::avm1

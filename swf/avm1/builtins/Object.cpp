@@ -80,10 +80,14 @@ void installObject(Machine& m) {
                      p->setter = setter.isObject() ? setter.object : nullptr;
                      return true;
                  });
-    defineMethod(m, proto, "watch",
-                 [](Machine&, Object*, std::span<Value>) -> Value { return false; });
-    defineMethod(m, proto, "unwatch",
-                 [](Machine&, Object*, std::span<Value>) -> Value { return false; });
+    defineMethod(m, proto, "watch", [](Machine& m, Object* self, std::span<Value> args) -> Value {
+        if (args.size() < 2) return false;
+        return m.watch(self, m.toString(args[0]), args[1], arg(args, 2));
+    });
+    defineMethod(m, proto, "unwatch", [](Machine& m, Object* self, std::span<Value> args) -> Value {
+        if (args.empty()) return false;
+        return m.unwatch(self, m.toString(args[0]));
+    });
     defineMethod(m, ctor, "registerClass", [](Machine& m, Object*, std::span<Value> args) -> Value {
         std::string name = m.toString(arg(args, 0));
         Value c = arg(args, 1);

@@ -139,8 +139,9 @@ TEST(Filters, EveryKindReadsEveryField) {
     EXPECT_TRUE(in.atEnd());
     ASSERT_EQ(f.size(), 4u);
     auto& bevel = std::get<swf::BevelFilter>(f[0]);
-    EXPECT_EQ(bevel.shadowColor, (swf::Rgba{1, 2, 3, 4}));
-    EXPECT_EQ(bevel.highlightColor, (swf::Rgba{5, 6, 7, 8}));
+    // The highlight colour comes first (as the player reads real movies).
+    EXPECT_EQ(bevel.highlightColor, (swf::Rgba{1, 2, 3, 4}));
+    EXPECT_EQ(bevel.shadowColor, (swf::Rgba{5, 6, 7, 8}));
     EXPECT_DOUBLE_EQ(bevel.blurX, 1.5);
     EXPECT_DOUBLE_EQ(bevel.distance, -3);
     EXPECT_FLOAT_EQ(bevel.strength, 1.5f);

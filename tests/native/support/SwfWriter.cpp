@@ -455,6 +455,11 @@ ActionBuilder& ActionBuilder::raw(uint8_t code, const std::vector<uint8_t>& body
     return *this;
 }
 
+ActionBuilder& ActionBuilder::append(const ActionBuilder& more) {
+    out_.bytes(more.body());
+    return *this;
+}
+
 ActionBuilder& ActionBuilder::gotoFrame(uint16_t frame) {
     ByteWriter b;
     b.u16(frame);
@@ -963,6 +968,37 @@ TagList& TagList::defineButton2(uint16_t id, const std::vector<ButtonRecord>& re
     for (const ButtonRecord& r : records) writeButtonRecord(b, r, true);
     b.u8(0);
     return rawTag(34, b.data(), true);
+}
+
+TagList& TagList::defineButton2(uint16_t id, const std::vector<ButtonRecord>& records,
+                                const std::vector<ButtonCondition>& conditions, bool trackAsMenu) {
+    ByteWriter records2;
+    for (const ButtonRecord& r : records) writeButtonRecord(records2, r, true);
+    records2.u8(0);
+    ByteWriter b;
+    b.u16(id);
+    b.u8(trackAsMenu ? 1 : 0);
+    // The offset to the first action block counts from the offset field itself.
+    b.u16(conditions.empty() ? 0 : uint16_t(2 + records2.size()));
+    b.bytes(records2.data());
+    for (size_t i = 0; i < conditions.size(); ++i) {
+        std::vector<uint8_t> actions = conditions[i].actions.bytes();
+        bool last = i + 1 == conditions.size();
+        b.u16(last ? 0 : uint16_t(4 + actions.size()));
+        b.u16(uint16_t((conditions[i].conditions & 0x1FF) | (conditions[i].keyCode << 9)));
+        b.bytes(actions);
+    }
+    return rawTag(34, b.data(), true);
+}
+
+TagList& TagList::defineButtonSound(uint16_t buttonId, const std::array<uint16_t, 4>& soundIds) {
+    ByteWriter b;
+    b.u16(buttonId);
+    for (uint16_t sound : soundIds) {
+        b.u16(sound);
+        if (sound) b.u8(0);  // a sound info with no options
+    }
+    return rawTag(17, b.data());
 }
 
 TagList& TagList::end() { return rawTag(0, {}); }

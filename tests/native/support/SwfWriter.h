@@ -11,6 +11,7 @@
 //   w.placeObject2({.depth = 1, .character = 1});
 //   w.showFrame();
 //   std::vector<uint8_t> movie = w.bytes();
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -202,6 +203,8 @@ public:
     // Any action: codes >= 0x80 get a length field.
     ActionBuilder& raw(uint8_t code, const std::vector<uint8_t>& body = {});
     ActionBuilder& op(uint8_t code) { return raw(code); }
+    // Another builder's actions, as they stand (a block jumped over or back to).
+    ActionBuilder& append(const ActionBuilder& more);
 
     // The actions followed by ActionEndFlag.
     std::vector<uint8_t> bytes() const;
@@ -248,6 +251,13 @@ struct ButtonRecord {
     swf::ColorTransform cxform;  // DefineButton2 only
 };
 
+// A DefineButton2 action block and the state changes (and key) it runs on.
+struct ButtonCondition {
+    uint16_t conditions = 0;  // swf::buttonConditions flags
+    uint8_t keyCode = 0;      // a key press: 1 to 19 special keys, else the character
+    ActionBuilder actions;
+};
+
 // The tags of one timeline: the movie's, or a sprite's body.
 class TagList {
 public:
@@ -291,6 +301,10 @@ public:
     TagList& defineButton(uint16_t id, const std::vector<ButtonRecord>& records,
                           const ActionBuilder& actions = {});
     TagList& defineButton2(uint16_t id, const std::vector<ButtonRecord>& records);
+    TagList& defineButton2(uint16_t id, const std::vector<ButtonRecord>& records,
+                           const std::vector<ButtonCondition>& conditions,
+                           bool trackAsMenu = false);
+    TagList& defineButtonSound(uint16_t buttonId, const std::array<uint16_t, 4>& soundIds);
     TagList& end();
 
     const std::vector<uint8_t>& data() const { return out_.data(); }

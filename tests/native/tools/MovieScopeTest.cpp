@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       square(w, 1);
                       w.placeObject3({.depth = 1, .character = 1, .blendMode = uint8_t(3)});
                   },
-                  false, "blend mode"},
+                  true, ""},
         ScopeCase{"Filters",
                   [](SwfWriter& w) {
                       square(w, 1);

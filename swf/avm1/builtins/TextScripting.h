@@ -1,0 +1,20 @@
+#pragma once
+// What the text built-ins share with each other and with MovieClip: script
+// TextFormat objects to and from the engine's TextFormat
+// (swf/text/TextFormat.h), text measuring and createTextField.
+#include "../../text/TextFormat.h"
+#include "../Machine.h"
+
+namespace swf::avm1 {
+
+// A new TextFormat object with the attributes `format` sets (the rest null).
+Object* newTextFormatObject(Machine& m, const TextFormat& format);
+// The attributes a TextFormat object sets; nothing for any other value.
+TextFormat readTextFormatObject(Machine& m, const Value& v);
+// TextFormat.getTextExtent: how big `args[0]` is in `format` ({width,
+// height, ascent, descent, textFieldWidth, textFieldHeight}, pixels).
+Value textExtent(Machine& m, Object* format, std::span<Value> args);
+// MovieClip.createTextField(name, depth, x, y, width, height) on `parent`.
+Value createTextField(Machine& m, MovieClip& parent, std::span<Value> args);
+
+}  // namespace swf::avm1

@@ -1,0 +1,360 @@
+#include "TextFieldModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "../movie/Movie.h"
+#include "HtmlText.h"
+
+namespace swf {
+
+namespace {
+
+// Past this many distinct formats the table is rebuilt from the characters.
+constexpr size_t kFormatTableCompactAt = 256;
+
+const FontCharacter* movieFont(const Movie* movie, const std::string& face, bool bold,
+                               bool italic) {
+    if (!movie) return nullptr;
+    const FontCharacter* byName = nullptr;
+    for (const auto& c : movie->dictionary) {
+        if (!c || c->kind != CharacterKind::Font) continue;
+        const auto& font = static_cast<const FontCharacter&>(*c);
+        if (font.glyphs.empty() || fontFaceName(font) != face) continue;
+        bool b = font.flags.bold || (font.info && font.info->flags.bold);
+        bool i = font.flags.italic || (font.info && font.info->flags.italic);
+        if (b == bold && i == italic) return &font;
+        if (!byName) byName = &font;
+    }
+    return byName;
+}
+
+TextFormat formatFromStyle(const CharFormat& c, const ParagraphFormat& p, const TextFormat& base) {
+    TextFormat f = base;
+    f.font = c.face;
+    f.size = c.size / 20;
+    f.color = uint32_t(c.color.r) << 16 | uint32_t(c.color.g) << 8 | c.color.b;
+    f.bold = c.bold;
+    f.italic = c.italic;
+    f.underline = c.underline;
+    f.align = p.align;
+    f.leftMargin = p.leftMargin / 20;
+    f.rightMargin = p.rightMargin / 20;
+    f.indent = p.indent / 20;
+    f.leading = p.leading / 20;
+    return f;
+}
+
+bool isBreak(char32_t c) { return c == '\r' || c == '\n'; }
+
+std::string number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+void appendEscaped(std::string& out, std::u32string_view text) {
+    for (char32_t c : text) {
+        switch (c) {
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += encodeUtf8(std::u32string_view(&c, 1));
+        }
+    }
+}
+
+}  // namespace
+
+std::string fontFaceName(const FontCharacter& font) {
+    std::string name = font.info ? font.info->name : font.name;
+    return name.substr(0, name.find('\0'));
+}
+
+std::string encodeUtf8(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : text) {
+        if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | c >> 6);
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | c >> 12);
+            out += char(0x80 | (c >> 6 & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | c >> 18);
+            out += char(0x80 | (c >> 12 & 0x3F));
+            out += char(0x80 | (c >> 6 & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+TextFieldModel::TextFieldModel() : newFormat(defaultTextFormat()) {}
+
+TextFieldModel::TextFieldModel(const EditTextTag& tag, const Movie& movie)
+    : newFormat(defaultTextFormat()), movie_(&movie) {
+    FieldSettings s = fieldSettings(tag, movie);
+    bounds = tag.bounds;
+    wordWrap = tag.wordWrap;
+    multiline = tag.multiline;
+    password = tag.password;
+    html = tag.html;
+    selectable = !tag.noSelect;
+    editable = !tag.readOnly;
+    border = background = tag.border;
+    embedFonts = tag.useOutlines;
+    autoSize = tag.autoSize ? AutoSize::Left : AutoSize::None;
+    maxChars = tag.maxLength.value_or(0);
+    variable = tag.variableName;
+    CharFormat c;
+    c.face = s.format.face;
+    c.bold = s.format.bold;
+    c.italic = s.format.italic;
+    c.size = s.format.size;
+    c.color = s.format.color;
+    ParagraphFormat p;
+    p.align = s.format.align;
+    p.leftMargin = s.format.leftMargin;
+    p.rightMargin = s.format.rightMargin;
+    p.indent = s.format.indent;
+    p.leading = s.format.leading;
+    newFormat = formatFromStyle(c, p, newFormat);
+    std::string_view initial = tag.initialText ? std::string_view(*tag.initialText) : "";
+    if (tag.html)
+        setHtml(initial);
+    else
+        setText(decodeUtf8(initial));
+}
+
+void TextFieldModel::setText(std::u32string_view text) {
+    formats_.clear();
+    formatOf_.clear();
+    text_.clear();
+    replace(0, 0, text, newFormat);
+}
+
+void TextFieldModel::replace(size_t begin, size_t end, std::u32string_view text,
+                             const TextFormat& format) {
+    end = std::min(end, text_.size());
+    begin = std::min(begin, end);
+    uint32_t index = formatIndex(format);
+    text_.replace(begin, end - begin, text);
+    formatOf_.erase(formatOf_.begin() + ptrdiff_t(begin), formatOf_.begin() + ptrdiff_t(end));
+    formatOf_.insert(formatOf_.begin() + ptrdiff_t(begin), text.size(), index);
+    compactFormats();
+    changed();
+}
+
+void TextFieldModel::setFormat(size_t begin, size_t end, const TextFormat& format) {
+    end = std::min(end, text_.size());
+    for (size_t i = begin; i < end; ++i) {
+        TextFormat f = formats_[formatOf_[i]];
+        f.apply(format);
+        formatOf_[i] = formatIndex(f);
+        if (formats_.size() > kFormatTableCompactAt) compactFormats();
+    }
+    compactFormats();
+    changed();
+}
+
+const TextFormat& TextFieldModel::formatAt(size_t index) const {
+    if (text_.empty()) return newFormat;
+    return formats_[formatOf_[std::min(index, text_.size() - 1)]];
+}
+
+TextFormat TextFieldModel::formatOf(size_t begin, size_t end) const {
+    end = std::min(end, text_.size());
+    if (begin >= end) return formatAt(begin > 0 ? begin - 1 : 0);
+    TextFormat shared = formats_[formatOf_[begin]];
+    for (size_t i = begin + 1; i < end; ++i)
+        if (formatOf_[i] != formatOf_[i - 1]) shared.intersect(formats_[formatOf_[i]]);
+    return shared;
+}
+
+uint32_t TextFieldModel::formatIndex(const TextFormat& format) {
+    for (size_t i = 0; i < formats_.size(); ++i)
+        if (formats_[i] == format) return uint32_t(i);
+    formats_.push_back(format);
+    return uint32_t(formats_.size() - 1);
+}
+
+void TextFieldModel::compactFormats() {
+    std::vector<uint32_t> remap(formats_.size(), UINT32_MAX);
+    std::vector<TextFormat> kept;
+    for (uint32_t& f : formatOf_) {
+        if (remap[f] == UINT32_MAX) {
+            remap[f] = uint32_t(kept.size());
+            kept.push_back(formats_[f]);
+        }
+        f = remap[f];
+    }
+    formats_ = std::move(kept);
+}
+
+void TextFieldModel::setHtml(std::string_view html) {
+    CharFormat base;
+    FieldFormat fieldFormat;
+    fieldFormat.face = newFormat.font.value_or("Times New Roman");
+    fieldFormat.size = float(newFormat.size.value_or(12) * 20);
+    uint32_t rgb = newFormat.color.value_or(0);
+    fieldFormat.color = Rgba{uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255};
+    fieldFormat.bold = newFormat.bold.value_or(false);
+    fieldFormat.italic = newFormat.italic.value_or(false);
+    fieldFormat.align = newFormat.align.value_or(TextAlign::Left);
+    fieldFormat.leftMargin = float(newFormat.leftMargin.value_or(0) * 20);
+    fieldFormat.rightMargin = float(newFormat.rightMargin.value_or(0) * 20);
+    fieldFormat.indent = float(newFormat.indent.value_or(0) * 20);
+    fieldFormat.leading = float(newFormat.leading.value_or(0) * 20);
+    StyledText styled = parseHtml(html, fieldFormat);
+    formats_.clear();
+    formatOf_.clear();
+    text_ = styled.text;
+    size_t paragraph = 0;
+    for (size_t i = 0; i < text_.size(); ++i) {
+        const ParagraphFormat& p =
+            styled.paragraphs[std::min(paragraph, styled.paragraphs.size() - 1)];
+        const CharFormat& c = styled.formats[std::min<size_t>(
+            i < styled.formatOf.size() ? styled.formatOf[i] : 0, styled.formats.size() - 1)];
+        formatOf_.push_back(formatIndex(formatFromStyle(c, p, newFormat)));
+        if (isBreak(text_[i])) ++paragraph;
+    }
+    changed();
+}
+
+std::string TextFieldModel::htmlText() const {
+    std::string out;
+    size_t start = 0;
+    while (start <= text_.size()) {
+        size_t end = start;
+        while (end < text_.size() && !isBreak(text_[end])) ++end;
+        const TextFormat& pf = formatAt(start);
+        // TEXTFORMAT only carries what is not zero, and is left out when nothing is.
+        std::string block;
+        auto attribute = [&](const char* name, const std::optional<double>& v) {
+            if (v.value_or(0)) block += std::string(" ") + name + "=\"" + number(*v) + "\"";
+        };
+        attribute("LEFTMARGIN", pf.leftMargin);
+        attribute("RIGHTMARGIN", pf.rightMargin);
+        attribute("INDENT", pf.indent);
+        attribute("BLOCKINDENT", pf.blockIndent);
+        attribute("LEADING", pf.leading);
+        if (!block.empty()) out += "<TEXTFORMAT" + block + ">";
+        std::string align = alignName(pf.align.value_or(TextAlign::Left));
+        for (char& c : align) c = char(c - 'a' + 'A');
+        out += "<P ALIGN=\"" + align + "\">";
+        size_t run = start;
+        while (run < end || (run == start && start == end)) {
+            size_t runEnd = run;
+            while (runEnd < end && formatOf_[runEnd] == formatOf_[run]) ++runEnd;
+            const TextFormat& f = formatAt(run);
+            char color[8];
+            std::snprintf(color, sizeof color, "%06X", f.color.value_or(0) & 0xFFFFFF);
+            out += "<FONT FACE=\"" + f.font.value_or("") + "\" SIZE=\"" +
+                   number(f.size.value_or(12)) + "\" COLOR=\"#" + color + "\" LETTERSPACING=\"" +
+                   number(f.letterSpacing.value_or(0)) + "\" KERNING=\"" +
+                   (f.kerning.value_or(false) ? "1" : "0") + "\">";
+            if (f.bold.value_or(false)) out += "<B>";
+            if (f.italic.value_or(false)) out += "<I>";
+            if (f.underline.value_or(false)) out += "<U>";
+            appendEscaped(out, std::u32string_view(text_).substr(run, runEnd - run));
+            if (f.underline.value_or(false)) out += "</U>";
+            if (f.italic.value_or(false)) out += "</I>";
+            if (f.bold.value_or(false)) out += "</B>";
+            out += "</FONT>";
+            if (runEnd == run) break;
+            run = runEnd;
+        }
+        out += block.empty() ? "</P>" : "</P></TEXTFORMAT>";
+        if (end >= text_.size()) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+FieldSettings TextFieldModel::settings() const {
+    FieldSettings s;
+    s.bounds = bounds;
+    s.wordWrap = wordWrap;
+    s.multiline = multiline;
+    s.password = password;
+    s.autoSize = autoSize != AutoSize::None;
+    s.border = border;
+    s.background = background;
+    s.borderColor = borderColor;
+    s.backgroundColor = backgroundColor;
+    return s;
+}
+
+StyledText TextFieldModel::styled() const {
+    StyledText t;
+    t.text = text_;
+    auto charFormat = [&](const TextFormat& f) {
+        CharFormat c;
+        c.face = f.font.value_or("Times New Roman");
+        c.bold = f.bold.value_or(false);
+        c.italic = f.italic.value_or(false);
+        c.underline = f.underline.value_or(false);
+        c.size = float(std::clamp(f.size.value_or(12), 0.0, 1000.0) * 20);
+        uint32_t rgb = f.color.value_or(0);
+        c.color = Rgba{uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255};
+        c.letterSpacing = float(std::clamp(f.letterSpacing.value_or(0), -1000.0, 1000.0) * 20);
+        if (embedFonts) c.embedded = movieFont(movie_, c.face, c.bold, c.italic);
+        return c;
+    };
+    auto paragraphFormat = [](const TextFormat& f) {
+        ParagraphFormat p;
+        p.align = f.align.value_or(TextAlign::Left);
+        p.leftMargin = float(std::clamp(f.leftMargin.value_or(0), 0.0, 1000.0) * 20);
+        p.rightMargin = float(std::clamp(f.rightMargin.value_or(0), 0.0, 1000.0) * 20);
+        p.indent = float(std::clamp(f.indent.value_or(0), -1000.0, 1000.0) * 20);
+        p.leading = float(std::clamp(f.leading.value_or(0), -1000.0, 1000.0) * 20);
+        return p;
+    };
+    if (text_.empty()) {
+        t.formats.push_back(charFormat(newFormat));
+        t.paragraphs.push_back(paragraphFormat(newFormat));
+        return t;
+    }
+    for (const TextFormat& f : formats_) t.formats.push_back(charFormat(f));
+    t.formatOf = formatOf_;
+    size_t start = 0;
+    while (start <= text_.size()) {
+        t.paragraphs.push_back(paragraphFormat(formatAt(start)));
+        size_t end = start;
+        while (end < text_.size() && !isBreak(text_[end])) ++end;
+        if (end >= text_.size()) break;
+        start = end + 1 + (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n');
+    }
+    return t;
+}
+
+const FieldLayout& TextFieldModel::layout(DeviceFonts& fonts) {
+    if (laidOutVersion_ != version_) {
+        layoutField(settings(), styled(), fonts, layout_);
+        laidOutVersion_ = version_;
+        if (autoSize != AutoSize::None) bounds = layout_.bounds;
+    }
+    return layout_;
+}
+
+}  // namespace swf
