@@ -226,7 +226,7 @@ void installColor(Machine& m) {
         DisplayObject* d = target(m, self);
         if (!d) return {};
         const ColorTransform& c = d->cxform;
-        auto ch = [](float v) { return uint32_t(int(v)) & 0xFF; };
+        auto ch = [](float v) { return uint32_t(toInt32(v)) & 0xFF; };
         return double((ch(c.rAdd) << 16) | (ch(c.gAdd) << 8) | ch(c.bAdd));
     });
     // Multipliers in percent, offsets in 0..255 units.

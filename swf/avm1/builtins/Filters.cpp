@@ -291,8 +291,10 @@ Object* childPackage(Machine& m, Object* parent, const std::string& name) {
 
 // Record <-> object helpers.
 Rgba rgbaOf(double color, double alpha) {
-    uint32_t c = uint32_t(color);
-    return {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(std::lround(alpha * 255))};
+    // Any number a script gives: wrapped as the player wraps colours, alpha clamped.
+    uint32_t c = uint32_t(toInt32(color));
+    double a = std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0);
+    return {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(std::lround(a * 255))};
 }
 double colorNumber(Rgba c) { return double((uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b); }
 double alphaNumber(Rgba c) { return double(c.a) / 255; }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "../Conversions.h"
 #include "../Machine.h"
 #include "Accessors.h"
 #include "NoNetwork.h"
@@ -413,7 +414,7 @@ void installXml(Machine& m) {
     Object* nodeCtor = m.newFunction(
         [](Machine& m, Object* self, std::span<Value> args) -> Value {
             if (!self || self->kind != ObjectKind::Plain) return {};
-            const int type = int(m.toNumber(arg(args, 0)));
+            const int type = toInt32(m.toNumber(arg(args, 0)));
             Value text = arg(args, 1);
             Value s = text.isNullish() ? Value::null() : Value(m.toString(text));
             if (type == Element)
