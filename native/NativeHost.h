@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "NativeFonts.h"
@@ -14,6 +15,13 @@
 #include "swf/host/Host.h"
 
 namespace native {
+
+// A wall clock that stands still, in a zone a fixed offset from UTC: runs
+// that must trace the same dates every time use one.
+struct StoppedClock {
+    double utc = 0;     // milliseconds since 1970-01-01 UTC
+    double offset = 0;  // milliseconds the zone is ahead of UTC
+};
 
 class NativeHost : public swf::Host {
 public:
@@ -41,6 +49,14 @@ public:
     bool decodeMp3(std::span<const uint8_t> frames, swf::DecodedSound& out) const override {
         return native::decodeMp3(frames, out);
     }
+    // Date reads `clock` instead of the system's clock and zone.
+    void stopWallClock(StoppedClock clock) { stoppedClock_ = clock; }
+    double wallClock() const override {
+        return stoppedClock_ ? stoppedClock_->utc : Host::wallClock();
+    }
+    double utcOffset(double utc) const override {
+        return stoppedClock_ ? stoppedClock_->offset : Host::utcOffset(utc);
+    }
     void trace(std::string_view line) override {
         if (sink_) sink_(line);
     }
@@ -53,6 +69,7 @@ private:
     NativeFonts fonts_;
     TraceSink sink_;
     TraceSink diagnostics_;
+    std::optional<StoppedClock> stoppedClock_;
 };
 
 }  // namespace native

@@ -337,12 +337,8 @@ void Interaction::updateHover(bool pressing) {
             transition(*pressed, over ? Transition::DragOver : Transition::DragOut);
         }
         if (was != under) {
-            if (was && was != pressed && was->kind() == DisplayKind::Button &&
-                static_cast<Button*>(was)->button().trackAsMenu)
-                transition(*was, Transition::MenuDragOut);
-            if (under && under != pressed && under->kind() == DisplayKind::Button &&
-                static_cast<Button*>(under)->button().trackAsMenu)
-                transition(*under, Transition::MenuDragOver);
+            if (was != pressed && isMenu(was)) transition(*was, Transition::MenuDragOut);
+            if (under != pressed && isMenu(under)) transition(*under, Transition::MenuDragOver);
         }
         hovered_ = under ? under->handle() : DisplayHandle{};
         return;

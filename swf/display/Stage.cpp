@@ -11,6 +11,16 @@
 
 namespace swf {
 
+const Host& Stage::host() const {
+    struct SystemOnly : Host {
+        std::optional<Image> decodeJpeg(std::span<const uint8_t>) const override { return {}; }
+        std::optional<Image> decodePng(std::span<const uint8_t>) const override { return {}; }
+    };
+    static const SystemOnly systemOnly;
+    if (host_) return *host_;
+    return systemOnly;
+}
+
 Stage::Stage(std::shared_ptr<const Movie> movie, Host* host, audio::SoundPlayer* sound)
     : movie_(std::move(movie)), host_(host), sound_(sound), root_(nullptr, &movie_->root) {
     machine_ = std::make_unique<avm1::Machine>(*this, movie_->info.version);

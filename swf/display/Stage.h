@@ -58,6 +58,9 @@ public:
     Interaction& interaction() { return *interaction_; }
     // Shows the parts of `button` for `state`; parts in both states stay.
     void setButtonState(Button& button, ButtonState state);
+    // The host, or one that answers with the system's clock and zone and has
+    // nothing else when the stage was made without a host.
+    const Host& host() const;
     // A line the movie traced, for the host.
     void trace(std::string_view line) {
         if (host_) host_->trace(line);

@@ -2,9 +2,10 @@
 // Everything the engine needs from outside a movie, in one interface that
 // each host implements (the Windows control in flash/, the native tools and
 // tests in native/). The engine opens no file, reads no clock and reaches no
-// device of its own: images, fonts, sound decoding and trace output come
-// through here. The clock, input and sound output go the other way: the host
-// hands time and input to the Player and pulls the mixed sound from it.
+// device of its own: images, fonts, sound decoding, the wall clock and trace
+// output come through here. The frame clock, input and sound output go the
+// other way: the host hands time and input to the Player and pulls the mixed
+// sound from it.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -46,6 +47,13 @@ public:
         (void)frames, (void)out;
         return false;
     }
+
+    // The wall clock scripts read (Date): milliseconds since 1970-01-01 UTC.
+    // By default the system's.
+    virtual double wallClock() const;
+    // Milliseconds the local time zone is ahead of UTC at the UTC instant
+    // `utc`, daylight saving included. By default the system's zone.
+    virtual double utcOffset(double utc) const;
 
     // One line a movie traced, in UTF-8, without a line end.
     virtual void trace(std::string_view line) { (void)line; }

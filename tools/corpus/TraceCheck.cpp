@@ -27,6 +27,9 @@ tools::TraceSchedule scheduleOf(const TestDescription& test) {
     } else {
         schedule.count = std::max(1, test.frames);
     }
+    // The suite's traces were taken with the wall clock standing at
+    // 2001-02-03 04:05:06 in a zone 5 h 45 min ahead of UTC.
+    schedule.wallClock = native::StoppedClock{981152406000.0, 345 * 60000.0};
     return schedule;
 }
 

@@ -8,6 +8,7 @@ void runTrace(std::span<const uint8_t> movieBytes, const TraceSchedule& schedule
               const InputScript* input, const TraceSink& sink, const TraceSink& diagnostics) {
     auto host = std::make_shared<native::NativeHost>([&](std::string_view line) { sink(line); },
                                                      diagnostics);
+    if (schedule.wallClock) host->stopWallClock(*schedule.wallClock);
     std::shared_ptr<const swf::Movie> movie = swf::loadMovie(movieBytes, host);
     swf::Player player(movie, host);
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "InputScript.h"
+#include "native/NativeHost.h"
 #include "swf/Player.h"
 
 namespace tools {
@@ -20,6 +21,8 @@ struct TraceSchedule {
     int count = 1;
     // The length of a tick; one frame at the movie's rate when not set.
     std::optional<int64_t> tickMicroseconds;
+    // Date's clock and zone; the system's when not set.
+    std::optional<native::StoppedClock> wallClock;
 };
 
 using TraceSink = std::function<void(std::string_view line)>;

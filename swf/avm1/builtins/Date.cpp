@@ -1,11 +1,10 @@
 // Date: a time value in milliseconds since 1970-01-01 UTC, read and written
-// as local time through the C library's time zone (daylight saving included)
-// or as UTC.
-#include <chrono>
+// as local time in the host's time zone (daylight saving included) or as UTC.
+// "Now" is the host's wall clock.
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 
+#include "../../display/Stage.h"
 #include "../Machine.h"
 #include "DateMath.h"
 
@@ -69,41 +68,21 @@ double makeTime(double h, double m, double s, double ms) {
 
 double makeDate(double day, double time) { return day * kMsPerDay + time; }
 
-double localOffsetMs(double utc) {
-    if (!std::isfinite(utc)) return 0;
-    // Outside what the C library reads, the nearest instant it does read stands in.
-    const double clamped = std::fmax(-1e16, std::fmin(1e16, utc));
-    std::time_t secs = std::time_t(std::floor(clamped / 1000));
-    std::tm tm{};
-#ifdef _WIN32
-    if (localtime_s(&tm, &secs) != 0) {
-        secs = 0;
-        if (localtime_s(&tm, &secs) != 0) return 0;
-    }
-#else
-    if (!localtime_r(&secs, &tm)) return 0;
-#endif
-    const double local =
-        double(daysFromCivil(int64_t(tm.tm_year) + 1900, tm.tm_mon + 1, tm.tm_mday)) * kMsPerDay +
-        makeTime(tm.tm_hour, tm.tm_min, tm.tm_sec, 0);
-    return local - double(secs) * 1000.0;
-}
+double localTime(const Host& zone, double utc) { return utc + zone.utcOffset(utc); }
 
-double localTime(double utc) { return utc + localOffsetMs(utc); }
-
-double utcFromLocal(double local) {
+double utcFromLocal(const Host& zone, double local) {
     if (!std::isfinite(local)) return local;
     // The offset at the guessed instant, asked twice to land right across a change.
-    const double guess = local - localOffsetMs(local);
-    return local - localOffsetMs(guess);
+    const double guess = local - zone.utcOffset(local);
+    return local - zone.utcOffset(guess);
 }
 
-std::string format(double t) {
+std::string format(const Host& zone, double t) {
     if (!std::isfinite(t)) return "Invalid Date";
     static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const double offset = localOffsetMs(t);
+    const double offset = zone.utcOffset(t);
     const Fields f = split(t + offset);
     const int offsetMinutes = int(std::lround(offset / 60000));
     const int absMinutes = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
@@ -113,11 +92,6 @@ std::string format(double t) {
                   offsetMinutes < 0 ? '-' : '+', absMinutes / 60, absMinutes % 60,
                   static_cast<long long>(f.year));
     return buf;
-}
-
-double now() {
-    using namespace std::chrono;
-    return double(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 }  // namespace date
@@ -161,17 +135,19 @@ double fromComponents(Machine& m, std::span<Value> args) {
 void initialise(Machine& m, Object* self, std::span<Value> args) {
     double t;
     if (args.empty()) {
-        t = date::now();
+        t = m.stage().host().wallClock();
     } else if (args.size() == 1) {
         t = m.toNumber(args[0]);
     } else {
-        t = date::utcFromLocal(fromComponents(m, args));
+        t = date::utcFromLocal(m.stage().host(), fromComponents(m, args));
     }
     self->primitive = Value(t);
 }
 
 // The fields of a time value, local or UTC.
-Fields fieldsOf(double t, bool utc) { return date::split(utc ? t : date::localTime(t)); }
+Fields fieldsOf(Machine& m, double t, bool utc) {
+    return date::split(utc ? t : date::localTime(m.stage().host(), t));
+}
 
 enum class Part { FullYear, Year, Month, Date, Day, Hours, Minutes, Seconds, Milliseconds };
 
@@ -200,10 +176,10 @@ double partOf(const Fields& f, Part p) {
 }
 
 void defineGetter(Machine& m, Object* proto, const std::string& name, Part part, bool utc) {
-    defineMethod(m, proto, name, [part, utc](Machine&, Object* self, std::span<Value>) -> Value {
+    defineMethod(m, proto, name, [part, utc](Machine& m, Object* self, std::span<Value>) -> Value {
         const double t = timeOf(self);
         if (!std::isfinite(t)) return NAN;
-        return partOf(fieldsOf(t, utc), part);
+        return partOf(fieldsOf(m, t, utc), part);
     });
 }
 
@@ -223,7 +199,7 @@ void defineSetter(Machine& m, Object* proto, const std::string& name, Field firs
         // Setting the year of an invalid date starts from time 0.
         if (!std::isfinite(t) && first == Field::Year) t = 0;
         if (!std::isfinite(t)) return t;
-        Fields f = fieldsOf(t, utc);
+        Fields f = fieldsOf(m, t, utc);
         double v[7] = {double(f.year),    double(f.month),   double(f.day), double(f.hours),
                        double(f.minutes), double(f.seconds), double(f.ms)};
         const size_t start = size_t(first);
@@ -237,7 +213,7 @@ void defineSetter(Machine& m, Object* proto, const std::string& name, Field firs
         }
         double local =
             date::makeDate(date::makeDay(v[0], v[1], v[2]), date::makeTime(v[3], v[4], v[5], v[6]));
-        double result = utc ? local : date::utcFromLocal(local);
+        double result = utc ? local : date::utcFromLocal(m.stage().host(), local);
         self->primitive = Value(result);
         return result;
     });
@@ -255,7 +231,7 @@ void installDate(Machine& m) {
                 initialise(m, self, args);
                 return {};
             }
-            return date::format(date::now());
+            return date::format(m.stage().host(), m.stage().host().wallClock());
         },
         proto);
     ctor->nativeConstruct = [proto](Machine& m, Object*, std::span<Value> args) -> Value {
@@ -286,15 +262,15 @@ void installDate(Machine& m) {
     defineMethod(m, proto, "getTime",
                  [](Machine&, Object* self, std::span<Value>) -> Value { return timeOf(self); });
     defineMethod(m, proto, "getTimezoneOffset",
-                 [](Machine&, Object* self, std::span<Value>) -> Value {
+                 [](Machine& m, Object* self, std::span<Value>) -> Value {
                      const double t = timeOf(self);
                      if (!std::isfinite(t)) return NAN;
-                     return -date::localOffsetMs(t) / 60000.0;
+                     return -m.stage().host().utcOffset(t) / 60000.0;
                  });
     defineMethod(m, proto, "valueOf",
                  [](Machine&, Object* self, std::span<Value>) -> Value { return timeOf(self); });
-    defineMethod(m, proto, "toString", [](Machine&, Object* self, std::span<Value>) -> Value {
-        return date::format(timeOf(self));
+    defineMethod(m, proto, "toString", [](Machine& m, Object* self, std::span<Value>) -> Value {
+        return date::format(m.stage().host(), timeOf(self));
     });
     defineMethod(m, proto, "setTime", [](Machine& m, Object* self, std::span<Value> args) -> Value {
         if (!self) return NAN;

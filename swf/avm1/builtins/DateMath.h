@@ -1,9 +1,10 @@
 #pragma once
 // The calendar arithmetic behind Date: time values (milliseconds since
-// 1970-01-01 UTC) to fields and back, and the local time zone's offset as the
-// C library reports it, daylight saving included.
+// 1970-01-01 UTC) to fields and back, and local time in the host's zone.
 #include <cstdint>
 #include <string>
+
+#include "swf/host/Host.h"
 
 namespace swf::avm1::date {
 
@@ -23,13 +24,10 @@ double makeDay(double year, double month, double day);
 double makeTime(double hours, double minutes, double seconds, double ms);
 double makeDate(double day, double time);
 
-// Milliseconds the local zone is ahead of UTC at a UTC instant.
-double localOffsetMs(double utc);
-double localTime(double utc);
-double utcFromLocal(double local);
+double localTime(const Host& zone, double utc);
+double utcFromLocal(const Host& zone, double local);
 
 // "Sat Feb 3 04:05:06 GMT+0545 2001", or "Invalid Date".
-std::string format(double t);
-double now();
+std::string format(const Host& zone, double t);
 
 }  // namespace swf::avm1::date

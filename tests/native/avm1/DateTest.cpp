@@ -1,5 +1,6 @@
 // Date against the C library's local time for chosen instants, across a
-// daylight-saving change, and the player's text form and Date.UTC.
+// daylight-saving change, the player's text form and Date.UTC, and "now" and
+// the zone taken from the host.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -106,6 +107,31 @@ TEST(Date, TextFormUtcAndInvalidDates) {
     Value bad = newDate(m, {Value(NAN)});
     EXPECT_TRUE(std::isnan(callNumber(m, bad, "getHours")));
     EXPECT_EQ(m.typeOf(m.call(m.get(m.global, "Date"), Value(), {})), "string");
+}
+
+TEST(Date, NowAndTheZoneComeFromTheHost) {
+    TimeZone tz("UTC0");  // the system's zone must not show through
+    struct Case {
+        double offsetMinutes;
+        const char* text;
+        double hours;
+    };
+    for (const Case& c : {Case{345, "Sat Feb 3 04:05:06 GMT+0545 2001", 4},
+                          Case{-300, "Fri Feb 2 17:20:06 GMT-0500 2001", 17}}) {
+        SCOPED_TRACE(c.text);
+        ScriptMovie movie(8, {});
+        movie.stopWallClock({981152406000.0, c.offsetMinutes * 60000});
+        Machine& m = movie.machine();
+        EXPECT_EQ(m.toString(m.call(m.get(m.global, "Date"), Value(), {})), c.text);
+        Value d = newDate(m, {});
+        EXPECT_EQ(callNumber(m, d, "getTime"), 981152406000.0);
+        EXPECT_EQ(callNumber(m, d, "getHours"), c.hours);
+        EXPECT_EQ(callNumber(m, d, "getTimezoneOffset"), -c.offsetMinutes);
+        // Local fields given to the constructor are read in the host's zone.
+        Value local = newDate(m, {Value(2001), Value(1), Value(3), Value(4), Value(5), Value(6)});
+        EXPECT_EQ(callNumber(m, local, "getTime"),
+                  981152406000.0 + (345 - c.offsetMinutes) * 60000);
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ public:
     swf::avm1::Machine& machine() { return stage_->machine(); }
     swf::Stage& stage() { return *stage_; }
     const std::vector<std::string>& traced() const { return traced_; }
+    void stopWallClock(native::StoppedClock clock) { host_.stopWallClock(clock); }
 
 private:
     std::vector<std::string> traced_;
