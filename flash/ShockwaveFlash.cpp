@@ -183,7 +183,55 @@ void TShockwaveFlash::ShowMenu(POINT screenPoint) {
     if (command == cmdLoop) SetLoop(!loop_);
 }
 
+void TShockwaveFlash::ForwardInput(const ui::Message& m) {
+    const double x = GET_X_LPARAM(m.lParam), y = GET_Y_LPARAM(m.lParam);
+    // Windows' virtual-key codes are the movie's key codes.
+    const int key = int(m.wParam);
+    switch (m.msg) {
+        case WM_MOUSEMOVE:
+            player_->mouseMove(x, y);
+            break;
+        case WM_LBUTTONDOWN:
+            player_->mouseDown(x, y, swf::MouseButton::Left);
+            break;
+        case WM_LBUTTONUP:
+            player_->mouseUp(x, y, swf::MouseButton::Left);
+            break;
+        case WM_MBUTTONDOWN:
+            player_->mouseDown(x, y, swf::MouseButton::Middle);
+            break;
+        case WM_MBUTTONUP:
+            player_->mouseUp(x, y, swf::MouseButton::Middle);
+            break;
+        case WM_MOUSEWHEEL:
+            player_->mouseWheel(GET_WHEEL_DELTA_WPARAM(m.wParam) / WHEEL_DELTA * 3);
+            break;
+        case WM_KEYDOWN:
+            player_->keyDown(key);
+            break;
+        case WM_KEYUP:
+            player_->keyUp(key);
+            break;
+        case WM_CHAR: {
+            const wchar_t unit = wchar_t(m.wParam);
+            if (unit >= 0xD800 && unit < 0xDC00) {
+                highSurrogate_ = unit;
+                break;
+            }
+            char32_t character = unit;
+            if (unit >= 0xDC00 && unit < 0xE000) {
+                if (!highSurrogate_) break;
+                character = 0x10000 + ((char32_t(highSurrogate_) - 0xD800) << 10) + (unit - 0xDC00);
+            }
+            highSurrogate_ = 0;
+            player_->textInput(character);
+            break;
+        }
+    }
+}
+
 void TShockwaveFlash::WndProc(ui::Message& m) {
+    if (player_) ForwardInput(m);
     switch (m.msg) {
         case WM_TIMER:
             if (m.wParam == kFrameTimerId) {

@@ -71,6 +71,9 @@ private:
     void OnFrameTimer();
     void DrawFrame();
     void ShowMenu(POINT screenPoint);
+    // Mouse, keys and typed text reach the movie (its buttons, listeners and
+    // input fields) as well as the control's own handling.
+    void ForwardInput(const ui::Message& m);
     // Sound out while a movie plays; silent when there is no device.
     void StartSound();
 
@@ -83,6 +86,7 @@ private:
     int scaleMode_ = 0;
     int backgroundColor_ = -1;
     bool menu_ = true;
+    wchar_t highSurrogate_ = 0;  // the first half of a character typed in two messages
 };
 
 }  // namespace flash
