@@ -7,6 +7,7 @@
 #include "../audio/SoundPlayer.h"
 #include "../avm1/ClipProperties.h"
 #include "../avm1/Machine.h"
+#include "../avm1/builtins/TextScripting.h"
 #include "Interaction.h"
 
 namespace swf {
@@ -94,6 +95,7 @@ void Stage::handleInput(const InputEvent& e) {
             break;
     }
     interaction_->handle(e);
+    avm1::editFocusedField(*machine_, e);
 }
 
 void Stage::setButtonState(Button& button, ButtonState state) {

@@ -54,59 +54,11 @@ std::string number(double v) {
     return buf;
 }
 
-void appendEscaped(std::string& out, std::u32string_view text) {
-    for (char32_t c : text) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                out += encodeUtf8(std::u32string_view(&c, 1));
-        }
-    }
-}
-
 }  // namespace
 
 std::string fontFaceName(const FontCharacter& font) {
     std::string name = font.info ? font.info->name : font.name;
     return name.substr(0, name.find('\0'));
-}
-
-std::string encodeUtf8(std::u32string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char32_t c : text) {
-        if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | c >> 6);
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | c >> 12);
-            out += char(0x80 | (c >> 6 & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | c >> 18);
-            out += char(0x80 | (c >> 12 & 0x3F));
-            out += char(0x80 | (c >> 6 & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 TextFieldModel::TextFieldModel() : newFormat(defaultTextFormat()) {}
@@ -276,7 +228,8 @@ std::string TextFieldModel::htmlText() const {
             if (f.bold.value_or(false)) out += "<B>";
             if (f.italic.value_or(false)) out += "<I>";
             if (f.underline.value_or(false)) out += "<U>";
-            appendEscaped(out, std::u32string_view(text_).substr(run, runEnd - run));
+            appendMarkupEscaped(out,
+                                encodeUtf8(std::u32string_view(text_).substr(run, runEnd - run)));
             if (f.underline.value_or(false)) out += "</U>";
             if (f.italic.value_or(false)) out += "</I>";
             if (f.bold.value_or(false)) out += "</B>";
@@ -318,6 +271,7 @@ StyledText TextFieldModel::styled() const {
         uint32_t rgb = f.color.value_or(0);
         c.color = Rgba{uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255};
         c.letterSpacing = float(std::clamp(f.letterSpacing.value_or(0), -1000.0, 1000.0) * 20);
+        c.kerning = f.kerning.value_or(false);
         if (embedFonts) c.embedded = movieFont(movie_, c.face, c.bold, c.italic);
         return c;
     };

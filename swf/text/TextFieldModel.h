@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "TextEncoding.h"
 #include "TextFormat.h"
 #include "TextLayout.h"
 
@@ -83,7 +84,5 @@ private:
 
 // The face name of a movie font, without its terminator.
 std::string fontFaceName(const FontCharacter& font);
-// UTF-8 out, for script strings.
-std::string encodeUtf8(std::u32string_view text);
 
 }  // namespace swf

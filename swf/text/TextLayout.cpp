@@ -75,6 +75,17 @@ public:
         return g;
     }
 
+    // What the kern table moves `right` by after `left` (twips), when the
+    // format asks for kerning and one device font draws both.
+    float kerning(char32_t left, char32_t right) {
+        if (!format_.kerning || format_.embedded) return 0;
+        TrueTypeFont* font = fonts_.fontFor(left, primary_, format_.bold, format_.italic);
+        if (!font || font != fonts_.fontFor(right, primary_, format_.bold, format_.italic))
+            return 0;
+        return float(font->kerning(font->glyphIndex(left), font->glyphIndex(right))) *
+               format_.size / float(font->unitsPerEm());
+    }
+
 private:
     CharFormat format_;
     DeviceFonts& fonts_;
@@ -101,30 +112,6 @@ struct PendingLine {
 };
 
 }  // namespace
-
-std::u32string decodeUtf8(std::string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        uint8_t b = uint8_t(text[i]);
-        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        char32_t c = extra == 0 ? b : extra == 1 ? b & 0x1F : extra == 2 ? b & 0x0F : b & 0x07;
-        bool ok = extra >= 0 && i + size_t(extra) < text.size() + (extra == 0 ? 1 : 0);
-        for (int k = 1; ok && k <= extra; ++k) {
-            uint8_t next = uint8_t(text[i + size_t(k)]);
-            if ((next & 0xC0) != 0x80) ok = false;
-            c = c << 6 | (next & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(c);
-        i += size_t(extra) + 1;
-    }
-    return out;
-}
 
 FieldSettings fieldSettings(const EditTextTag& field, const Movie& movie) {
     FieldSettings s;
@@ -226,6 +213,7 @@ void layoutField(const FieldSettings& settings, const StyledText& styled, Device
         size_t end = i;
         while (end < text.size() && !(settings.multiline && isBreak(text[end]))) ++end;
         size_t first = items.size();
+        char32_t previous = 0;
         for (size_t k = i; k < end; ++k) {
             char32_t c = text[k];
             if (isBreak(c)) continue;  // a single-line field shows no breaks
@@ -234,6 +222,9 @@ void layoutField(const FieldSettings& settings, const StyledText& styled, Device
             Item item;
             item.format = uint32_t(formatAt(k));
             item.glyph = sources[item.format].glyph(c, item.advance);
+            if (items.size() > first && items.back().format == item.format)
+                items.back().advance += sources[item.format].kerning(previous, c);
+            previous = c;
             item.advance += styled.formats[item.format].letterSpacing;
             item.space = c == ' ';
             items.push_back(item);

@@ -15,6 +15,7 @@
 #include "../format/TextAndFonts.h"
 #include "../movie/Characters.h"
 #include "DeviceFonts.h"
+#include "TextEncoding.h"
 
 namespace swf {
 
@@ -47,7 +48,6 @@ struct FieldSettings {
 
 // What DefineEditText says about a field, its font looked up in `movie`.
 FieldSettings fieldSettings(const EditTextTag& field, const Movie& movie);
-std::u32string decodeUtf8(std::string_view text);
 
 // Styled text, as HTML fields have it: a format for each character and one
 // for each paragraph (the runs of text between line breaks).
@@ -58,6 +58,7 @@ struct CharFormat {
     float size = 240;  // twips
     Rgba color{0, 0, 0, 255};
     float letterSpacing = 0;  // twips added after each character
+    bool kerning = false;     // device fonts: pairs moved by the font's kern table
 };
 struct ParagraphFormat {
     TextAlign align = TextAlign::Left;

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../../display/HitTest.h"
+#include "../../display/Interaction.h"
 #include "../../display/Stage.h"
+#include "../../text/TextEditing.h"
 #include "../Conversions.h"
 #include "TextScripting.h"
 
@@ -306,10 +309,12 @@ const Accessor kAccessors[] = {
          return t.restrict ? Value(encodeUtf8(*t.restrict)) : Value::null();
      },
      [](Machine& m, Object*, TextFieldModel& t, const Value& v) {
-         if (v.isNullish())
+         // An empty restrict lets everything through, as none does.
+         std::string s = v.isNullish() ? "" : m.toString(v);
+         if (s.empty())
              t.restrict.reset();
          else
-             t.restrict = decodeUtf8(m.toString(v));
+             t.restrict = decodeUtf8(s);
      }},
     {"condenseWhite", FLAG(condenseWhite)},
     {"mouseWheelEnabled", KEPT("mouseWheelEnabled", true)},
@@ -419,6 +424,70 @@ void syncBoundFields(Machine& m) {
         if (Container* c = d->asContainer())
             for (auto& [depth, child] : c->children) work.push_back(child.get());
     }
+}
+
+namespace {
+
+// The topmost visible text field whose bounds hold the stage point.
+EditText* fieldUnder(Container& c, double x, double y) {
+    for (auto it = c.children.rbegin(); it != c.children.rend(); ++it) {
+        DisplayObject& child = *it->second;
+        if (!child.visible) continue;
+        if (child.kind() == DisplayKind::EditText) {
+            if (hitTestPoint(child, x, y, false)) return static_cast<EditText*>(&child);
+        } else if (MovieClip* clip = child.asClip()) {
+            if (EditText* field = fieldUnder(*clip, x, y)) return field;
+        }
+    }
+    return nullptr;
+}
+
+// Calls the field's onChanged and its listeners'; a script error ends there.
+void fieldChanged(Machine& m, EditText& field) {
+    Object* self = m.clipObject(field);
+    Value args[] = {Value(self)};
+    try {
+        Value handler = m.get(self, "onChanged");
+        if (handler.isObject() && handler.object->callable()) m.call(handler, self, args);
+        broadcast(m, self, "onChanged", args);
+    } catch (const ScriptAbort& a) {
+        m.diagnostic(a.why);
+        m.callDepth = 0;
+    } catch (const ScriptThrow& t) {
+        m.callDepth = 0;
+        m.reportUncaught(t.value);
+    }
+}
+
+}  // namespace
+
+void editFocusedField(Machine& m, const InputEvent& e) {
+    Stage& stage = m.stage();
+    if (m.abandoned) return;
+    if (e.kind == InputEvent::Kind::MouseDown) {
+        // A button under the mouse takes the click.
+        if (e.button != MouseButton::Left || stage.interaction().hovered()) return;
+        EditText* field = fieldUnder(stage.root(), e.x, e.y);
+        if (!field) return;
+        TextFieldModel& t = field->model(stage.movie());
+        if (!t.editable || !t.selectable) return;
+        stage.interaction().setFocus(field);
+        t.selectionBegin = t.selectionEnd = t.text().size();
+        return;
+    }
+    DisplayObject* focused = stage.interaction().focus();
+    if (!focused || focused->kind() != DisplayKind::EditText) return;
+    auto& field = static_cast<EditText&>(*focused);
+    TextFieldModel& t = field.model(stage.movie());
+    pullVariable(m, field, t);
+    EditResult result = EditResult::Ignored;
+    if (e.kind == InputEvent::Kind::Text)
+        result = typeCharacter(t, e.character);
+    else if (e.kind == InputEvent::Kind::KeyDown)
+        result = pressEditKey(t, e.keyCode);
+    if (result != EditResult::TextChanged) return;
+    pushVariable(m, field, t);
+    fieldChanged(m, field);
 }
 
 void installTextField(Machine& m) {

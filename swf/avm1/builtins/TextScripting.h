@@ -1,7 +1,8 @@
 #pragma once
-// What the text built-ins share with each other and with MovieClip: script
-// TextFormat objects to and from the engine's TextFormat
-// (swf/text/TextFormat.h), text measuring and createTextField.
+// What the text built-ins share with each other, with MovieClip and with the
+// stage: script TextFormat objects to and from the engine's TextFormat
+// (swf/text/TextFormat.h), text measuring, createTextField and typing.
+#include "../../host/Input.h"
 #include "../../text/TextFormat.h"
 #include "../Machine.h"
 
@@ -16,5 +17,9 @@ TextFormat readTextFormatObject(Machine& m, const Value& v);
 Value textExtent(Machine& m, Object* format, std::span<Value> args);
 // MovieClip.createTextField(name, depth, x, y, width, height) on `parent`.
 Value createTextField(Machine& m, MovieClip& parent, std::span<Value> args);
+// Input after the stage's interaction handled it: a click on an input field
+// focuses it; text and editing keys change the focused field, write its
+// variable and fire onChanged.
+void editFocusedField(Machine& m, const InputEvent& e);
 
 }  // namespace swf::avm1

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "../../text/TextEncoding.h"
 #include "../Conversions.h"
 #include "../Machine.h"
 #include "Accessors.h"
@@ -165,7 +166,7 @@ void serialise(Machine& m, Object* obj, std::string& out, int depth) {
     auto n = nodeOf(m, obj);
     if (!n || depth > 1000) return;
     if (n->type() != Element) {
-        out += xml::escape(m.toString(n->value()));
+        out += markupEscaped(m.toString(n->value()));
         return;
     }
     const Value name = n->name();
@@ -175,7 +176,7 @@ void serialise(Machine& m, Object* obj, std::string& out, int depth) {
         out += '<';
         out += m.toString(name);
         for (const auto& [k, v] : attributeList(m, n->attributes())) {
-            out += ' ' + k + "=\"" + xml::escape(m.toString(v)) + '"';
+            out += ' ' + k + "=\"" + markupEscaped(m.toString(v)) + '"';
         }
         if (kids.empty()) {
             out += " />";

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "../../text/TextEncoding.h"
+
 namespace swf::avm1::xml {
 
 namespace {
@@ -14,24 +16,6 @@ bool allSpace(const std::string& s) {
     for (char c : s)
         if (!isSpace(c)) return false;
     return true;
-}
-
-void appendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
 }
 
 bool startsWith(const std::string& s, size_t at, const char* prefix) {
@@ -127,7 +111,7 @@ std::string decodeEntities(const std::string& s) {
             const char* digits = name.c_str() + (hex ? 2 : 1);
             unsigned long code = std::strtoul(digits, &end, hex ? 16 : 10);
             if (end && *end == 0 && end != digits && code > 0 && code <= 0x10FFFF) {
-                appendUtf8(out, uint32_t(code));
+                appendUtf8(out, char32_t(code));
                 done = true;
             }
         }
@@ -136,33 +120,6 @@ std::string decodeEntities(const std::string& s) {
             continue;
         }
         i = semi;
-    }
-    return out;
-}
-
-std::string escape(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                out += c;
-        }
     }
     return out;
 }

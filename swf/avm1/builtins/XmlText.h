@@ -1,6 +1,7 @@
 #pragma once
 // XML text as the player read and wrote it: a flat list of open, close and
-// text events with the status code of the first fault, and entity escaping.
+// text events with the status code of the first fault, and entity decoding
+// (escaping is markupEscaped, shared with HTML text).
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,5 @@ struct ParseResult {
 // Text made only of white space is dropped when `ignoreWhite` is set.
 ParseResult parse(const std::string& source, bool ignoreWhite);
 std::string decodeEntities(const std::string& s);
-std::string escape(const std::string& s);
 
 }  // namespace swf::avm1::xml

@@ -7,6 +7,7 @@
 
 #include "native/NativeHost.h"
 #include "swf/text/HtmlText.h"
+#include "swf/text/TextFieldModel.h"
 #include "swf/text/TextLayout.h"
 
 namespace {
@@ -205,6 +206,36 @@ TEST_F(Layout, HangulComesFromTheKoreanFallback) {
     EXPECT_FLOAT_EQ(l.glyphs[0].scale, 240.0f / 2048);
 }
 
+TEST_F(Layout, KerningMovesPairsByTheKernTableOnlyWhenTheFormatAsks) {
+    swf::TrueTypeFont* font = fonts.font("_sans", false, false);
+    ASSERT_TRUE(font);
+    auto kern = [&](char32_t a, char32_t b) {
+        return float(font->kerning(font->glyphIndex(a), font->glyphIndex(b))) * 240 /
+               float(font->unitsPerEm());
+    };
+    ASSERT_LT(kern(U'A', U'V'), 0);  // Liberation Sans pulls V under A
+    // The distance from each glyph to the next, the text set in a model.
+    auto gaps = [&](bool kerning) {
+        swf::TextFieldModel model;
+        model.bounds = {0, 0, 4000, 1000};
+        model.newFormat.font = "_sans";
+        model.newFormat.size = 12;
+        model.newFormat.kerning = kerning;
+        model.setText(U"AVAo");
+        const FieldLayout& l = model.layout(fonts);
+        std::vector<float> out;
+        for (size_t i = 1; i < l.glyphs.size(); ++i)
+            out.push_back(l.glyphs[i].x - l.glyphs[i - 1].x);
+        return out;
+    };
+    std::vector<float> plain = gaps(false), kerned = gaps(true);
+    ASSERT_EQ(plain.size(), 3u);
+    ASSERT_EQ(kerned.size(), 3u);
+    EXPECT_NEAR(kerned[0] - plain[0], kern(U'A', U'V'), 0.01);
+    EXPECT_NEAR(kerned[1] - plain[1], kern(U'V', U'A'), 0.01);
+    EXPECT_NEAR(kerned[2] - plain[2], kern(U'A', U'o'), 0.01);
+}
+
 TEST_F(Layout, EmbeddedGlyphsUseTheFontsAdvancesAndAscent) {
     swf::FontCharacter font;
     font.emSize = 1024;
@@ -292,6 +323,18 @@ TEST(Utf8, DecodesAndReplacesWhatIsBroken) {
     EXPECT_EQ(swf::decodeUtf8("\xff"
                               "b\xed\x99"),
               U"\uFFFDb\uFFFD\uFFFD");
+}
+
+TEST(Utf8, EncodesAndReplacesWhatCannotBeWritten) {
+    EXPECT_EQ(swf::encodeUtf8(U"A\u00e9\uD654\U0001F600"), "A\xc3\xa9\xed\x99\x94\xf0\x9f\x98\x80");
+    // NUL, a lone surrogate and a value past Unicode each become U+FFFD.
+    std::u32string bad = {0, 0xD800, 0x110000};
+    EXPECT_EQ(swf::encodeUtf8(bad), "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
+}
+
+TEST(Markup, EscapesItsFiveCharactersAndKeepsUtf8) {
+    EXPECT_EQ(swf::markupEscaped("<a href=\"x\">&'\xed\x95\x9c</a>"),
+              "&lt;a href=&quot;x&quot;&gt;&amp;&apos;\xed\x95\x9c&lt;/a&gt;");
 }
 
 }  // namespace
