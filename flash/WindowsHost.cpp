@@ -6,6 +6,8 @@
 
 #include <limits>
 
+#include "flash/AcmMp3Decoder.h"
+
 namespace flash {
 
 namespace {
@@ -48,6 +50,10 @@ std::optional<swf::Image> WindowsHost::decodeJpeg(std::span<const uint8_t> data)
 
 std::optional<swf::Image> WindowsHost::decodePng(std::span<const uint8_t> data) const {
     return decode(data);
+}
+
+bool WindowsHost::decodeMp3(std::span<const uint8_t> frames, swf::DecodedSound& out) const {
+    return decodeMp3WithAcm(frames, out);
 }
 
 std::optional<swf::Image> WindowsHost::decode(std::span<const uint8_t> data) const {

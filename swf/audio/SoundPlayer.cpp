@@ -159,12 +159,19 @@ void SoundPlayer::frameEntered(const MovieClip& clip, int frame, bool jumped) {
     VoiceOwner owner{VoiceOwner::Kind::Stream, 0, &clip};
     // A clip made where a gone one lived is not the one playing.
     auto known = streams_.find(&clip);
-    bool playing = known != streams_.end() && known->second.get() == &clip && mixer_.playing(owner);
-    if (playing && !jumped) return;
+    if (!jumped && known != streams_.end() && known->second.clip.get() == &clip) {
+        PlayingStream& entry = known->second;
+        bool forward = frame > entry.frame;
+        entry.frame = frame;
+        // Playing on, a sounding stream goes on; one that ran to its end stays
+        // quiet through the frames it already sounded (stream sync runs them
+        // after the sound). Coming round to an earlier frame starts it again.
+        if (mixer_.playing(owner) || forward) return;
+    }
     const DecodedStream* s = stream(timeline);
     if (!s || size_t(frame) >= s->frameStarts.size() || s->frameStarts[size_t(frame)] < 0) {
         // A jump to a frame without blocks silences the stream until one has.
-        if (jumped) {
+        if (jumped || !mixer_.playing(owner)) {
             mixer_.stop(owner);
             streams_.erase(&clip);
         }
@@ -173,13 +180,15 @@ void SoundPlayer::frameEntered(const MovieClip& clip, int frame, bool jumped) {
     mixer_.stop(owner);
     mixer_.start(s->sound, VoiceSettings{}, owner, size_t(s->frameStarts[size_t(frame)]),
                  remember(&clip));
-    streams_[&clip] = clip.handle();
+    streams_[&clip] = PlayingStream{clip.handle(), frame, false};
 }
 
 int SoundPlayer::streamLead() const {
     int lead = 0;
-    for (const auto& [key, handle] : streams_) {
-        DisplayObject* obj = handle.get();
+    for (const auto& [key, entry] : streams_) {
+        // One that ended before the last tick has had its frames run.
+        if (entry.ended) continue;
+        DisplayObject* obj = entry.clip.get();
         MovieClip* clip = obj ? obj->asClip() : nullptr;
         if (!clip || obj != key) continue;
         auto decoded = decodedStreams_.find(clip->timeline);
@@ -199,12 +208,14 @@ int SoundPlayer::streamLead() const {
 
 void SoundPlayer::afterTick() {
     for (auto it = streams_.begin(); it != streams_.end();) {
-        DisplayObject* obj = it->second.get();
+        DisplayObject* obj = it->second.clip.get();
         const MovieClip* clip = obj ? obj->asClip() : nullptr;
-        if (!clip || !clip->playing || !mixer_.playing({VoiceOwner::Kind::Stream, 0, it->first})) {
-            mixer_.stop({VoiceOwner::Kind::Stream, 0, it->first});
+        VoiceOwner owner{VoiceOwner::Kind::Stream, 0, it->first};
+        if (!clip || !clip->playing) {
+            mixer_.stop(owner);
             it = streams_.erase(it);
         } else {
+            it->second.ended = !mixer_.playing(owner);
             ++it;
         }
     }

@@ -106,8 +106,16 @@ private:
     Mixer mixer_;
     std::map<uint16_t, std::shared_ptr<const DecodedSound>> events_;
     std::map<const Timeline*, DecodedStream> decodedStreams_;
-    // Clips whose stream is playing, by the clip's address.
-    std::map<const void*, DisplayHandle> streams_;
+    // A clip whose stream was started: the frame it showed last, and whether
+    // its sound had already ended at the last tick.
+    struct PlayingStream {
+        DisplayHandle clip;
+        int frame = 0;
+        bool ended = false;
+    };
+    // Clips whose stream is playing, or ran to its end while the clip plays
+    // on, by the clip's address.
+    std::map<const void*, PlayingStream> streams_;
     // The clips voices are heard through, by address.
     std::map<const void*, DisplayHandle> sources_;
     std::map<const void*, ClipTransform> transforms_;

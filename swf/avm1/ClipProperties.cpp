@@ -51,6 +51,19 @@ int clipPropertyIndex(const std::string& name) {
     return -1;
 }
 
+DisplayObject* clipAtPath(Machine& m, const std::string& path) {
+    const std::string root = "_level0";
+    if (path.compare(0, root.size(), root) != 0) return m.resolveTarget(nullptr, path);
+    Object* at = m.rootClipObject();
+    for (size_t i = root.size(); at && i < path.size();) {
+        size_t end = std::min(path.find('.', i + 1), path.size());
+        Value next = m.get(at, path.substr(i + 1, end - i - 1));
+        at = next.isObject() && next.object->kind == ObjectKind::Clip ? next.object : nullptr;
+        i = end;
+    }
+    return at ? at->clip.get() : nullptr;
+}
+
 Rect boundsIn(DisplayObject& obj, const Transform& toSpace) { return boundsUnder(obj, toSpace); }
 
 Rect boundsInParent(DisplayObject& obj) { return boundsIn(obj, obj.matrix); }

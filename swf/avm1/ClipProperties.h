@@ -26,6 +26,10 @@ void removeClip(Machine& m, DisplayObject& clip);
 // What the object and its children cover in its parent's space (twips).
 Rect boundsInParent(DisplayObject& obj);
 Rect boundsIn(DisplayObject& obj, const Transform& toSpace);
+// The clip a path names, read from the root: a dotted path from _level0 step
+// by step as members (a variable holding a clip leads to it as its name
+// does), any other as a target path. Null when it leads to no clip.
+DisplayObject* clipAtPath(Machine& m, const std::string& path);
 // The class Object.registerClass gave the clip's exported symbol, or null.
 Object* registeredClass(Machine& m, const DisplayObject& clip);
 // Gives a clip its registered class's prototype, then the properties of

@@ -11,6 +11,7 @@
 
 #include "../../audio/SoundPlayer.h"
 #include "../../display/Stage.h"
+#include "../ClipProperties.h"
 #include "../Machine.h"
 
 namespace swf::avm1 {
@@ -67,24 +68,11 @@ struct Target {
 };
 
 // The clip a Sound object controls, found again by its path each time, so
-// a renamed or removed clip is no longer reached. Each step of the path is
-// read as a member, so a variable holding a clip leads to it as its name does.
+// a renamed or removed clip is no longer reached.
 Target targetOf(Machine& m, Object* state) {
     Value path = stateGet(state, "target");
     if (!path.isString()) return {true, nullptr};
-    const std::string root = "_level0";
-    if (path.string.compare(0, root.size(), root) != 0) {
-        DisplayObject* clip = m.resolveTarget(nullptr, path.string);
-        return {clip != nullptr, clip};
-    }
-    Object* at = m.rootClipObject();
-    for (size_t i = root.size(); at && i < path.string.size();) {
-        size_t end = std::min(path.string.find('.', i + 1), path.string.size());
-        Value next = m.get(at, path.string.substr(i + 1, end - i - 1));
-        at = next.isObject() && next.object->kind == ObjectKind::Clip ? next.object : nullptr;
-        i = end;
-    }
-    DisplayObject* clip = at ? at->clip.get() : nullptr;
+    DisplayObject* clip = clipAtPath(m, path.string);
     return {clip != nullptr, clip};
 }
 

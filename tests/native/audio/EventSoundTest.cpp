@@ -184,6 +184,39 @@ TEST(EventSounds, StopAllSoundsSilencesEverySoundAtOnce) {
     EXPECT_EQ(nonZero(mix), 0u);
 }
 
+// Nellymoser and Speex are not decoded: their sounds, event or stream, play
+// as silence beside a sound that plays as usual.
+TEST(EventSounds, SoundsOfFormatsNotDecodedPlaySilence) {
+    std::vector<uint8_t> noise(3000);
+    uint32_t seed = 7;
+    for (uint8_t& b : noise) b = uint8_t((seed = seed * 1103515245 + 12345) >> 24);
+    const struct {
+        const char* name;
+        int format, rate;
+    } cases[] = {{"nellymoser 16 kHz", 4, 5512},
+                 {"nellymoser 8 kHz", 5, 5512},
+                 {"nellymoser", 6, 22050},
+                 {"speex", 11, 5512}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SwfWriter w(8, 400, 400, kFps);
+        soundStreamHead(w, c.format, c.rate, true, false, 512);
+        defineSound(w, 1, c.format, c.rate, true, false, 44100, noise);
+        defineSound(w, 2, 3, 44100, true, false, 1000, pcm16(flat(1000, 1000)));
+        startSound(w, 1);
+        startSound(w, 2);
+        for (int f = 0; f < 3; ++f) {
+            soundStreamBlock(w, noise);
+            w.showFrame();
+        }
+        auto player = playerOf(w.bytes());
+        std::vector<int16_t> mix = playFrames(*player, 3);
+        EXPECT_EQ(nonZero(left(mix)), 1000u);
+        EXPECT_EQ(left(mix)[500], 1000);
+        EXPECT_EQ(left(mix), right(mix));
+    }
+}
+
 TEST(Mixer, HoldsThirtyTwoVoicesAndDropsTheOldestForANewOne) {
     swf::audio::Mixer mixer;
     for (int i = 1; i <= 33; ++i) {

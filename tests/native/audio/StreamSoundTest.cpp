@@ -75,6 +75,35 @@ TEST(StreamSounds, AJumpRestartsTheStreamWhereItLands) {
     EXPECT_EQ(levels(playFrames(*player, 5)), (std::vector<int>{1000, 2000, 1000, 2000, 1000}));
 }
 
+// The host pulls the whole stream's sound at once, so the sound ends while
+// the timeline is still at its first frame; the next advance runs the frames
+// the sound passed, undrawn. What plays after that: nothing until the
+// timeline comes round to the stream's first frame again.
+TEST(StreamSounds, AStreamThatEndedBeforeItsFramesRanIsNotPlayedAgainByThem) {
+    struct Case {
+        const char* name;
+        bool loop;
+        std::vector<int> after;  // levels of the frames after the catch-up
+    };
+    const Case cases[] = {
+        {"stopping at the end", false, {0, 0, 0, 0}},
+        {"looping", true, {0, 0, 0, 1000, 2000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SwfWriter w(8, 400, 400, kFps);
+        streamTimeline(w, 4);
+        w.showFrame();
+        w.showFrame();
+        auto player = playerOf(w.bytes());
+        player->setLoop(c.loop);
+        EXPECT_EQ(levels(pull(*player, 4 * kPerFrame)), (std::vector<int>{1000, 2000, 3000, 4000}));
+        EXPECT_EQ(player->advance(player->frameMicroseconds()), 3);
+        EXPECT_EQ(player->currentFrame(), 4);
+        EXPECT_EQ(levels(playFrames(*player, int(c.after.size()))), c.after);
+    }
+}
+
 TEST(StreamSounds, AClipsStreamPlaysWhileTheClipIsThere) {
     TagList sprite;
     streamTimeline(sprite, 6);
