@@ -36,6 +36,23 @@ void Filters_StageBlur20Quality3(benchmark::State& state) {
     }
 }
 
+// What a kept picture costs once it only moved (the renderer's drawCached
+// reusing it): the full-stage blurred layer of Filters_StageBlur20Quality3
+// put down over the stage, with no drawing and no blur.
+void Filters_StageBlurKeptAndMoved(benchmark::State& state) {
+    std::vector<uint32_t> layer = bitmapBackground(bench::makeScene1Mixed());
+    swf::Surface surface{layer.data(), bench::kStageWidth, bench::kStageHeight, bench::kStageWidth};
+    swf::applyFilters({swf::BlurFilter{20, 20, 3}}, surface, {});
+    std::vector<uint32_t> target(layer.size(), 0xFFFFFFFF);
+    for (auto _ : state) {
+        swf::composite(surface,
+                       {target.data(), bench::kStageWidth, bench::kStageHeight, bench::kStageWidth},
+                       {swf::BlendMode::Normal, 255});
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 // 200 solid blobs of scene 1 (radius 30..300 pixels; its 100 blobs twice,
 // the second time mirrored), each drawn into a layer the size of its bounds and
 // blended with screen and multiply in turn onto a bitmap background (the
@@ -95,6 +112,7 @@ void Blend_200ObjectsScreenMultiply(benchmark::State& state) {
 }
 
 BENCHMARK(Filters_StageBlur20Quality3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Filters_StageBlurKeptAndMoved)->Unit(benchmark::kMillisecond);
 BENCHMARK(Blend_200ObjectsScreenMultiply)->Unit(benchmark::kMillisecond);
 
 }  // namespace

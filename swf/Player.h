@@ -35,6 +35,8 @@ std::shared_ptr<const Movie> loadMovie(std::span<const uint8_t> bytes,
                                        std::shared_ptr<const ImageDecoder> decoder);
 const MovieInfo& movieInfo(const Movie& movie);
 
+struct LayerCacheCounts;
+
 class Player {
 public:
     // `host` serves images, fonts, sound decoding and trace output; without
@@ -98,6 +100,8 @@ public:
     // High unless set.
     void setQuality(Quality quality);
     Quality quality() const;
+    // How often objects' kept pictures were drawn afresh and reused (render/Renderer.h).
+    const LayerCacheCounts& layerCacheCounts() const;
 
     const MovieInfo& info() const;
 

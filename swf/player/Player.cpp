@@ -143,6 +143,9 @@ void Player::setLoop(bool loop) { state_->stage.setLoop(loop); }
 int Player::currentFrame() const { return state_->stage.root().frame + 1; }
 void Player::setQuality(Quality quality) { state_->renderer.setQuality(quality); }
 Quality Player::quality() const { return state_->renderer.quality(); }
+const LayerCacheCounts& Player::layerCacheCounts() const {
+    return state_->renderer.layerCacheCounts();
+}
 const MovieInfo& Player::info() const { return state_->movie->info; }
 
 // Where the stage lands on a target of `width` x `height` pixels.

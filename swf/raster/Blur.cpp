@@ -12,8 +12,10 @@
 namespace swf {
 
 int blurRadius(double amount) {
-    if (!(amount > 0)) return 0;  // NaN and negatives too
-    return int(std::min(amount, double(2 * kMaxBlurRadius + 1)) / 2);
+    if (!(amount > 1)) return 0;  // NaN and negatives too
+    // The player's boxes are odd and never wider than the amount: 4 pixels
+    // blur with a box of 3, 5 and 6 with a box of 5.
+    return int((std::min(amount, double(2 * kMaxBlurRadius + 1)) - 1) / 2);
 }
 
 namespace {

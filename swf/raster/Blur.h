@@ -19,7 +19,8 @@ struct BoxBlur {
 };
 
 // The radius of a blur `amount` pixels wide (a movie's blurX or blurY at
-// the size drawn): half the width, within 0..kMaxBlurRadius; 0 for NaN.
+// the size drawn): the widest odd box not wider than the amount, within
+// 0..kMaxBlurRadius; 0 for NaN.
 int blurRadius(double amount);
 
 // How far one blurred pixel spreads along each axis.

@@ -96,9 +96,10 @@ void applyShade(const Filter& f, const Surface& layer, FilterScale scale) {
         std::vector<uint8_t> blurred(count);
         shiftedAlpha(layer, 0, 0, false, blurred.data());
         blurPlane(blurred.data(), layer.width, layer.height, layer.width, s.blur);
-        // Each side of the bevel lies half the distance away.
-        bevelLevels(blurred.data(), layer.width, layer.height, s.offset.dx / 2, s.offset.dy / 2,
-                    s.strength, levels.data());
+        // The highlight is the alpha moved the distance one way, the shadow
+        // the distance the other way.
+        bevelLevels(blurred.data(), layer.width, layer.height, s.offset.dx, s.offset.dy, s.strength,
+                    levels.data());
     } else {
         shiftedAlpha(layer, s.offset.dx, s.offset.dy, s.mode.inner, levels.data());
         blurPlane(levels.data(), layer.width, layer.height, layer.width, s.blur);

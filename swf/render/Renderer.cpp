@@ -6,6 +6,7 @@
 #include "../movie/Movie.h"
 #include "../raster/Composite.h"
 #include "Filters.h"
+#include "LayerSignature.h"
 
 namespace swf {
 
@@ -151,17 +152,22 @@ bool Renderer::offscreen(const Rect& bounds, const Transform& m) const {
            y0 > float(r.y1) + 1;
 }
 
-PixelRect Renderer::reach(const DisplayObject& obj, const Transform& m, bool clipped) const {
+std::optional<PixelRect> Renderer::knownReach(const DisplayObject& obj, const Transform& m) const {
     constexpr float kHuge = 1e30f;
     Rect box{kHuge, kHuge, -kHuge, -kHuge};
     bool known = true;
-    if (!growByReach(obj, m, box, known)) return {};
-    if (!known || !finite(box)) return area_.rect;
+    if (!growByReach(obj, m, box, known)) return PixelRect{};
+    if (!known || !finite(box)) return std::nullopt;
     // Two pixels of margin: anti-aliased edges and hairlines reach past the outline.
     auto clampInt = [](float v) { return int(std::clamp(v, -1e9f, 1e9f)); };
-    PixelRect r{clampInt(std::floor(box.xMin)) - 2, clampInt(std::floor(box.yMin)) - 2,
-                clampInt(std::ceil(box.xMax)) + 2, clampInt(std::ceil(box.yMax)) + 2};
-    return clipped ? r.intersect(area_.rect) : r;
+    return PixelRect{clampInt(std::floor(box.xMin)) - 2, clampInt(std::floor(box.yMin)) - 2,
+                     clampInt(std::ceil(box.xMax)) + 2, clampInt(std::ceil(box.yMax)) + 2};
+}
+
+PixelRect Renderer::reach(const DisplayObject& obj, const Transform& m, bool clipped) const {
+    std::optional<PixelRect> r = knownReach(obj, m);
+    if (!r) return area_.rect;
+    return clipped ? r->intersect(area_.rect) : *r;
 }
 
 void Renderer::render(const Movie& movie, MovieClip& root, const Surface& target,
@@ -176,7 +182,19 @@ void Renderer::render(const Movie& movie, MovieClip& root, const Surface& target
     uint32_t bg = premultiply(background);
     for (int y = 0; y < target.height; ++y) std::fill_n(target.row(y), target.width, bg);
     if (!root.drawing.empty()) drawGeometry(root.drawing.geometry(), stage, ColorTransform{});
+    ++frame_;
     drawList(root, stage, ColorTransform{});
+    // Pictures of objects not drawn this frame (gone, hidden, or drawn
+    // afresh) are let go.
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second.frame == frame_ && it->second.owner.get() == it->first) {
+            ++it;
+            continue;
+        }
+        cacheBytes_ -= it->second.pixels.size() * 4;
+        it = cache_.erase(it);
+    }
+    cacheCounts_.kept = cache_.size();
 }
 
 void Renderer::drawList(Container& parent, const Transform& m, const ColorTransform& cx) {
@@ -209,7 +227,7 @@ void Renderer::drawObject(DisplayObject& obj, const Transform& parentM,
     if ((mode == BlendMode::Alpha || mode == BlendMode::Erase) &&
         !(obj.parent && obj.parent->blendMode == BlendMode::Layer))
         return;
-    if (mode != BlendMode::Normal || !obj.filters.empty()) {
+    if (mode != BlendMode::Normal || !obj.filters.empty() || obj.cacheAsBitmap) {
         // The object's alpha applies to the layer as a whole.
         float alpha = std::clamp(255 * cx.aMul + cx.aAdd, 0.0f, 255.0f);
         ColorTransform inner = cx;
@@ -265,6 +283,7 @@ void Renderer::drawContent(DisplayObject& obj, const Transform& m, const ColorTr
 
 void Renderer::drawLayered(DisplayObject& obj, const Transform& m, const ColorTransform& cx,
                            CompositeOp op) {
+    if ((obj.cacheAsBitmap || !obj.filters.empty()) && drawCached(obj, m, cx, op)) return;
     FilterReach grow = filterReach(obj.filters, filterScale_);
     // The layer holds what the object draws grown by its filters' reach,
     // as far as that can reach the area.
@@ -301,6 +320,65 @@ void Renderer::drawLayered(DisplayObject& obj, const Transform& m, const ColorTr
     composite(source, destination, op, mask.coverage ? &mask : nullptr);
     --layersUsed_;
     layerBytes_ -= bytes;
+}
+
+bool Renderer::drawCached(DisplayObject& obj, const Transform& m, const ColorTransform& cx,
+                          CompositeOp op) {
+    // The picture is drawn under `local`, and put down whole pixels away.
+    const double ox = std::floor(m.tx), oy = std::floor(m.ty);
+    if (!(std::fabs(ox) < 1e8 && std::fabs(oy) < 1e8)) return false;
+    Transform local = m;
+    local.tx -= ox;
+    local.ty -= oy;
+    std::optional<PixelRect> drawn = knownReach(obj, local);
+    if (!drawn) return false;
+    if (drawn->empty()) return true;
+    FilterReach grow = filterReach(obj.filters, filterScale_);
+    PixelRect r{drawn->x0 - grow.x, drawn->y0 - grow.y, drawn->x1 + grow.x, drawn->y1 + grow.y};
+    if (r.width() > kMaxCachedLayerSide || r.height() > kMaxCachedLayerSide) return false;
+    const int dx = int(ox), dy = int(oy);
+    PixelRect at{r.x0 + dx, r.y0 + dy, r.x1 + dx, r.y1 + dy};
+    PixelRect shown = at.intersect(area_.rect);
+    if (shown.empty()) return true;  // nothing of it shows
+
+    Signature key;
+    key.add(layerSignature(obj, *movie_, local, cx), filterScale_.x, filterScale_.y,
+            uint8_t(quality_));
+    CachedLayer& kept = cache_[&obj];
+    const size_t count = size_t(r.width()) * size_t(r.height());
+    if (kept.owner.get() != &obj || kept.signature != key.value() || kept.pixels.empty()) {
+        size_t before = kept.pixels.size() * 4;
+        if (cacheBytes_ - before + count * 4 > kMaxCachedLayerBytes) {
+            cacheBytes_ -= before;
+            cache_.erase(&obj);
+            return false;
+        }
+        cacheBytes_ = cacheBytes_ - before + count * 4;
+        kept.owner = obj.handle();
+        kept.signature = key.value();
+        kept.rect = r;
+        kept.pixels.assign(count, 0);
+        Surface layer{kept.pixels.data(), r.width(), r.height(), r.width()};
+        Area below = area_;
+        area_ = Area{layer, {0, 0, r.width(), r.height()}, nullptr, 0};
+        drawContent(obj, Transform::translate(-r.x0, -r.y0) * local, cx);
+        area_ = below;
+        if (!obj.filters.empty()) applyFilters(obj.filters, layer, filterScale_);
+        ++cacheCounts_.redrawn;
+    } else {
+        ++cacheCounts_.reused;
+    }
+    kept.frame = frame_;
+    const int stride = kept.rect.width();
+    Surface source{
+        kept.pixels.data() + size_t(shown.y0 - at.y0) * size_t(stride) + size_t(shown.x0 - at.x0),
+        shown.width(), shown.height(), stride};
+    Surface destination{area_.surface.row(shown.y0) + shown.x0, shown.width(), shown.height(),
+                        area_.surface.stride};
+    Mask mask{maskOver(area_.mask, area_.maskStride, area_.rect, shown), shown.width(),
+              shown.height(), area_.maskStride};
+    composite(source, destination, op, mask.coverage ? &mask : nullptr);
+    return true;
 }
 
 bool Renderer::pushMask(DisplayObject& maskObject, const Transform& m) {

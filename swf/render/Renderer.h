@@ -7,6 +7,8 @@
 // mask covers. One renderer belongs to one player, so frames reuse its
 // scratch memory.
 #include <cstdint>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "../Player.h"
@@ -37,6 +39,18 @@ inline constexpr size_t kMaxMaskBytes = size_t(256) << 20;
 // Layer memory likewise, beyond which deeper layered objects (blend modes,
 // filters) draw straight onto the layer below.
 inline constexpr size_t kMaxLayerBytes = size_t(512) << 20;
+// Objects shown as pictures of themselves (cacheAsBitmap, filters) keep
+// their picture between frames up to this size a side, and up to this much
+// memory in all; beyond, they are drawn afresh each frame.
+inline constexpr int kMaxCachedLayerSide = 2880;
+inline constexpr size_t kMaxCachedLayerBytes = size_t(256) << 20;
+
+// How often kept pictures were drawn afresh, and put down as they were;
+// how many are kept after the last frame.
+struct LayerCacheCounts {
+    uint64_t redrawn = 0, reused = 0;
+    size_t kept = 0;
+};
 
 class Renderer {
 public:
@@ -52,6 +66,7 @@ public:
         raster_.setAntialiasing(quality != Quality::Low);
     }
     Quality quality() const { return quality_; }
+    const LayerCacheCounts& layerCacheCounts() const { return cacheCounts_; }
 
 private:
     // Where drawing goes: a layer's surface, and within it the rectangle
@@ -72,6 +87,11 @@ private:
     // filters reach), applies its filters, and composites it with `op`.
     void drawLayered(DisplayObject& obj, const Transform& m, const ColorTransform& cx,
                      CompositeOp op);
+    // The same through the object's kept picture, drawn afresh only when
+    // what it shows changed (a move by whole pixels is no change). False
+    // when it cannot be kept (too large, or its extent unknown).
+    bool drawCached(DisplayObject& obj, const Transform& m, const ColorTransform& cx,
+                    CompositeOp op);
     // Starts a clip layer: the mask object's coverage over what it reaches.
     // Returns false when no mask memory is left (the range draws unmasked).
     bool pushMask(DisplayObject& mask, const Transform& m);
@@ -98,6 +118,9 @@ private:
     // The pixels `obj` may touch under `m`, within the area (or, unless
     // `clipped`, wherever they lie); the whole area when that cannot be told.
     PixelRect reach(const DisplayObject& obj, const Transform& m, bool clipped = true) const;
+    // The pixels `obj` may touch under `m`, wherever they lie; nothing when
+    // that cannot be told.
+    std::optional<PixelRect> knownReach(const DisplayObject& obj, const Transform& m) const;
 
     // Fills edges_ with paints_ (or adds their coverage to the mask being built).
     void fillEdges(FillRule rule);
@@ -126,6 +149,19 @@ private:
     size_t layersUsed_ = 0;
     size_t layerBytes_ = 0;
     std::vector<Area> saved_;
+
+    // Kept pictures, by object; those not drawn in a frame are let go.
+    struct CachedLayer {
+        DisplayHandle owner;
+        uint64_t signature = 0;
+        std::vector<uint32_t> pixels;
+        PixelRect rect;  // from the object's whole-pixel origin
+        uint64_t frame = 0;
+    };
+    std::unordered_map<const DisplayObject*, CachedLayer> cache_;
+    size_t cacheBytes_ = 0;
+    uint64_t frame_ = 0;
+    LayerCacheCounts cacheCounts_;
 };
 
 }  // namespace swf

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "../Conversions.h"
+#include "Accessors.h"
 #include "FilterObjects.h"
 
 namespace swf::avm1 {
@@ -36,7 +37,7 @@ std::optional<BlendMode> blendModeOf(Machine& m, const Value& v) {
 void installClipEffects(Machine& m) {
     const uint16_t flags = propFlags::DontEnum | propFlags::DontDelete | propFlags::Version8;
     Object* proto = m.clipProto;
-    defineGetSet(
+    defineAccessor(
         m, proto, "filters",
         [](Machine& m, Object* self, std::span<Value>) -> Value {
             DisplayObject* d = objectOf(self);
@@ -57,7 +58,7 @@ void installClipEffects(Machine& m) {
             return {};
         },
         flags);
-    defineGetSet(
+    defineAccessor(
         m, proto, "blendMode",
         [](Machine&, Object* self, std::span<Value>) -> Value {
             DisplayObject* d = objectOf(self);
@@ -73,7 +74,7 @@ void installClipEffects(Machine& m) {
             return {};
         },
         flags);
-    defineGetSet(
+    defineAccessor(
         m, proto, "cacheAsBitmap",
         [](Machine&, Object* self, std::span<Value>) -> Value {
             DisplayObject* d = objectOf(self);
@@ -84,7 +85,7 @@ void installClipEffects(Machine& m) {
             return {};
         },
         flags);
-    defineGetSet(
+    defineAccessor(
         m, proto, "opaqueBackground",
         [](Machine&, Object* self, std::span<Value>) -> Value {
             DisplayObject* d = objectOf(self);

@@ -14,13 +14,4 @@ Object* filterObject(Machine& m, const Filter& filter);
 // The record a filter object describes; nothing for any other value.
 std::optional<Filter> filterOf(Machine& m, const Value& v);
 
-// A property read through `get` and written through `set`.
-inline void defineGetSet(Machine& m, Object* on, const std::string& name, NativeFunction get,
-                         NativeFunction set, uint16_t flags) {
-    m.defineOwn(on, name, Value(), flags);
-    Property* p = on->findOwn(m.key(name));
-    p->getter = m.newFunction(std::move(get));
-    p->setter = m.newFunction(std::move(set));
-}
-
 }  // namespace swf::avm1

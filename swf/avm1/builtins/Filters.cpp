@@ -4,9 +4,13 @@
 // sizes 0..255, quality 0..15, alphas in 255ths, angles in degrees).
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
+#include <span>
+#include <utility>
 
 #include "../Conversions.h"
+#include "Accessors.h"
 #include "FilterObjects.h"
 
 namespace swf::avm1 {
@@ -36,7 +40,7 @@ struct Field {
     Value initial;
 };
 
-struct ClassSpec {
+struct FilterClass {
     const char* name;
     std::vector<Field> fields;        // in constructor argument order
     std::vector<const char*> listed;  // the order for-in lists the accessors
@@ -48,8 +52,8 @@ Value identityMatrix(Machine& m) {
     return m.newArray(items);
 }
 
-const std::vector<ClassSpec>& classes() {
-    static const std::vector<ClassSpec> specs = {
+const std::vector<FilterClass>& classes() {
+    static const std::vector<FilterClass> all = {
         {"BlurFilter",
          {{"blurX", Kind::Blur, 4}, {"blurY", Kind::Blur, 4}, {"quality", Kind::Quality, 1}},
          {"blurX", "blurY", "quality"}},
@@ -134,11 +138,11 @@ const std::vector<ClassSpec>& classes() {
          {"matrixX", "matrixY", "matrix", "divisor", "bias", "preserveAlpha", "clamp", "color",
           "alpha"}},
     };
-    return specs;
+    return all;
 }
 
-const ClassSpec* specNamed(const std::string& name) {
-    for (const ClassSpec& c : classes())
+const FilterClass* classNamed(const std::string& name) {
+    for (const FilterClass& c : classes())
         if (name == c.name) return &c;
     return nullptr;
 }
@@ -154,9 +158,9 @@ Value stored(Machine& m, Object* self, const std::string& name) {
     return p ? p->value : Value();
 }
 
-const ClassSpec* specOf(Machine& m, Object* self) {
+const FilterClass* classOf(Machine& m, Object* self) {
     Value v = stored(m, self, kClassKey);
-    return v.isString() ? specNamed(v.string) : nullptr;
+    return v.isString() ? classNamed(v.string) : nullptr;
 }
 
 double finiteOr(double v, double otherwise) { return std::isfinite(v) ? v : otherwise; }
@@ -253,10 +257,10 @@ Value copyOut(Machine& m, const Value& v) {
     return v;
 }
 
-void initialize(Machine& m, Object* self, const ClassSpec& spec, std::span<Value> args) {
-    m.defineOwn(self, kClassKey, std::string(spec.name), kHidden);
-    for (size_t i = 0; i < spec.fields.size(); ++i) {
-        const Field& f = spec.fields[i];
+void initialize(Machine& m, Object* self, const FilterClass& cls, std::span<Value> args) {
+    m.defineOwn(self, kClassKey, std::string(cls.name), kHidden);
+    for (size_t i = 0; i < cls.fields.size(); ++i) {
+        const Field& f = cls.fields[i];
         Value v = arg(args, i);
         if (v.isUndefined()) v = f.initial;
         if (v.isUndefined() && f.kind == Kind::Matrix20) v = Value::null();
@@ -275,17 +279,9 @@ Object* prototypeOf(Machine& m, const char* className) {
     return proto.isObject() ? proto.object : m.objectProto;
 }
 
-Object* newInstance(Machine& m, const ClassSpec& spec) {
-    Object* o = m.newObject(prototypeOf(m, spec.name));
-    m.defineOwn(o, kClassKey, std::string(spec.name), kHidden);
-    return o;
-}
-
-Object* childPackage(Machine& m, Object* parent, const std::string& name) {
-    Value existing = m.get(parent, name);
-    if (existing.isObject()) return existing.object;
-    Object* o = m.newPlain();
-    m.defineOwn(parent, name, o, propFlags::DontEnum);
+Object* newInstance(Machine& m, const FilterClass& cls) {
+    Object* o = m.newObject(prototypeOf(m, cls.name));
+    m.defineOwn(o, kClassKey, std::string(cls.name), kHidden);
     return o;
 }
 
@@ -301,223 +297,174 @@ double alphaNumber(Rgba c) { return double(c.a) / 255; }
 double degrees(double radians) { return radians * 180 / std::numbers::pi; }
 double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
-struct Reader {
+// Fills a record from a filter object's fields.
+struct ToRecord {
     Machine& m;
     Object* o;
-    double num(const char* f) { return m.toNumber(stored(m, o, slot(f))); }
-    bool flag(const char* f) { return m.toBoolean(stored(m, o, slot(f))); }
-    std::string text(const char* f) { return m.toString(stored(m, o, slot(f))); }
-    std::vector<double> list(const char* f) { return numbersOf(m, stored(m, o, slot(f))); }
+    Value at(const char* f) { return stored(m, o, slot(f)); }
+    double num(const char* f) { return m.toNumber(at(f)); }
+
+    void number(const char* f, double& v) { v = num(f); }
+    void number(const char* f, float& v) { v = float(num(f)); }
+    void whole(const char* f, uint8_t& v) { v = uint8_t(num(f)); }
+    void angle(const char* f, double& rad) { rad = radians(num(f)); }
+    void color(const char* c, const char* a, Rgba& v) { v = rgbaOf(num(c), num(a)); }
+    void flag(const char* f, bool& v) { v = m.toBoolean(at(f)); }
+    void negated(const char* f, bool& v) { v = !m.toBoolean(at(f)); }
+    void fixed(bool& v, bool value) { v = value; }  // a member no field shows
+    void type(const char* f, bool& inner, bool& onTop) {
+        std::string t = m.toString(at(f));
+        inner = t == "inner";
+        onTop = t == "full";
+    }
+    void stops(std::vector<GradientStop>& out) {
+        std::vector<double> colors = numbersOf(m, at("colors")),
+                            alphas = numbersOf(m, at("alphas")),
+                            ratios = numbersOf(m, at("ratios"));
+        size_t n = std::min({colors.size(), alphas.size(), ratios.size(), size_t(15)});
+        for (size_t i = 0; i < n; ++i)
+            out.push_back({uint8_t(std::clamp(finiteOr(ratios[i], 0), 0.0, 255.0)),
+                           rgbaOf(colors[i], alphas[i])});
+    }
+    void numbers(const char* f, std::span<float> out) {
+        std::vector<double> n = numbersOf(m, at(f));
+        for (size_t i = 0; i < out.size() && i < n.size(); ++i) out[i] = float(n[i]);
+    }
+    void numbers(const char* f, std::vector<float>& out, size_t count) {
+        out.assign(count, 0);
+        numbers(f, std::span<float>(out));
+    }
 };
 
-struct Writer {
+// Writes a record's values to a filter object's fields.
+struct ToObject {
     Machine& m;
     Object* o;
     void set(const char* f, const Value& v) { m.defineOwn(o, slot(f), v, kHidden); }
+
+    void number(const char* f, double v) { set(f, v); }
+    void whole(const char* f, uint8_t v) { set(f, double(v)); }
+    void angle(const char* f, double rad) { set(f, std::fmod(degrees(rad), 360.0)); }
+    void color(const char* c, const char* a, Rgba v) {
+        set(c, colorNumber(v));
+        set(a, alphaNumber(v));
+    }
+    void flag(const char* f, bool v) { set(f, v); }
+    void negated(const char* f, bool v) { set(f, !v); }
+    void fixed(bool, bool) {}
+    void type(const char* f, bool inner, bool onTop) {
+        set(f, std::string(onTop ? "full" : inner ? "inner" : "outer"));
+    }
+    void stops(const std::vector<GradientStop>& in) {
+        std::vector<double> colors, alphas, ratios;
+        for (const GradientStop& s : in) {
+            colors.push_back(colorNumber(s.color));
+            alphas.push_back(alphaNumber(s.color));
+            ratios.push_back(s.ratio);
+        }
+        set("colors", arrayOf(m, colors));
+        set("alphas", arrayOf(m, alphas));
+        set("ratios", arrayOf(m, ratios));
+    }
+    void numbers(const char* f, std::span<const float> in) {
+        set(f, arrayOf(m, std::vector<double>(in.begin(), in.end())));
+    }
+    void numbers(const char* f, const std::vector<float>& in, size_t) {
+        numbers(f, std::span<const float>(in));
+    }
 };
 
-template <typename G>
-void readGradient(Reader& r, G& g) {
-    std::vector<double> colors = r.list("colors"), alphas = r.list("alphas"),
-                        ratios = r.list("ratios");
-    size_t n = std::min({colors.size(), alphas.size(), ratios.size(), size_t(15)});
-    for (size_t i = 0; i < n; ++i)
-        g.stops.push_back({uint8_t(std::clamp(finiteOr(ratios[i], 0), 0.0, 255.0)),
-                           rgbaOf(colors[i], alphas[i])});
-    g.blurX = r.num("blurX");
-    g.blurY = r.num("blurY");
-    g.angle = radians(r.num("angle"));
-    g.distance = r.num("distance");
-    g.strength = float(r.num("strength"));
-    g.passes = uint8_t(r.num("quality"));
-    g.knockout = r.flag("knockout");
-    std::string type = r.text("type");
-    g.inner = type == "inner";
-    g.onTop = type == "full";
-    g.compositeSource = true;
+// Each record's members against the script fields that show them, once for
+// both directions (`R` is a record, const when written to an object).
+template <typename Io, typename R>
+void transfer(Io& io, R& f) {
+    using T = std::remove_const_t<R>;
+    if constexpr (std::is_same_v<T, BlurFilter>) {
+        io.number("blurX", f.blurX);
+        io.number("blurY", f.blurY);
+        io.whole("quality", f.passes);
+    } else if constexpr (std::is_same_v<T, ColorMatrixFilter>) {
+        io.numbers("matrix", f.matrix);
+    } else if constexpr (std::is_same_v<T, ConvolutionFilter>) {
+        io.whole("matrixX", f.matrixX);
+        io.whole("matrixY", f.matrixY);
+        io.numbers("matrix", f.matrix, size_t(f.matrixX) * f.matrixY);
+        io.number("divisor", f.divisor);
+        io.number("bias", f.bias);
+        io.flag("preserveAlpha", f.preserveAlpha);
+        io.flag("clamp", f.clamp);
+        io.color("color", "alpha", f.defaultColor);
+    } else {
+        // The shadow-like filters.
+        io.number("blurX", f.blurX);
+        io.number("blurY", f.blurY);
+        io.number("strength", f.strength);
+        io.whole("quality", f.passes);
+        io.flag("knockout", f.knockout);
+        if constexpr (!std::is_same_v<T, GlowFilter>) {
+            io.number("distance", f.distance);
+            io.angle("angle", f.angle);
+        }
+        if constexpr (std::is_same_v<T, DropShadowFilter> || std::is_same_v<T, GlowFilter>) {
+            io.color("color", "alpha", f.color);
+            io.flag("inner", f.inner);
+        } else {
+            io.type("type", f.inner, f.onTop);
+        }
+        if constexpr (std::is_same_v<T, DropShadowFilter>)
+            io.negated("hideObject", f.compositeSource);
+        else
+            io.fixed(f.compositeSource, true);
+        if constexpr (std::is_same_v<T, BevelFilter>) {
+            io.color("highlightColor", "highlightAlpha", f.highlightColor);
+            io.color("shadowColor", "shadowAlpha", f.shadowColor);
+        } else if constexpr (std::is_base_of_v<GradientFilterFields, T>) {
+            io.stops(f.stops);
+        }
+    }
 }
 
-template <typename G>
-void writeGradient(Machine& m, Writer& w, const G& g) {
-    std::vector<double> colors, alphas, ratios;
-    for (const GradientStop& s : g.stops) {
-        colors.push_back(colorNumber(s.color));
-        alphas.push_back(alphaNumber(s.color));
-        ratios.push_back(s.ratio);
-    }
-    w.set("distance", g.distance);
-    w.set("angle", std::fmod(degrees(g.angle), 360.0));
-    w.set("colors", arrayOf(m, colors));
-    w.set("alphas", arrayOf(m, alphas));
-    w.set("ratios", arrayOf(m, ratios));
-    w.set("blurX", g.blurX);
-    w.set("blurY", g.blurY);
-    w.set("strength", double(g.strength));
-    w.set("quality", double(g.passes));
-    w.set("knockout", g.knockout);
-    w.set("type", std::string(g.onTop ? "full" : g.inner ? "inner" : "outer"));
+// A record of the variant's `index`th type with its members' defaults.
+template <size_t... I>
+Filter variantAt(size_t index, std::index_sequence<I...>) {
+    Filter out;
+    ((index == I ? (out.emplace<I>(), 0) : 0), ...);
+    return out;
 }
+Filter variantAt(size_t index) {
+    return variantAt(index, std::make_index_sequence<std::variant_size_v<Filter>>{});
+}
+
+// The class names by the record's variant index.
+constexpr const char* kClassNames[] = {
+    "DropShadowFilter",   "BlurFilter",        "GlowFilter",        "BevelFilter",
+    "GradientGlowFilter", "ConvolutionFilter", "ColorMatrixFilter", "GradientBevelFilter"};
 
 }  // namespace
 
 std::optional<Filter> filterOf(Machine& m, const Value& v) {
     if (!v.isObject()) return std::nullopt;
-    const ClassSpec* spec = specOf(m, v.object);
-    if (!spec) return std::nullopt;
-    Reader r{m, v.object};
-    std::string name = spec->name;
-    if (name == "BlurFilter") {
-        return BlurFilter{r.num("blurX"), r.num("blurY"), uint8_t(r.num("quality"))};
-    }
-    if (name == "DropShadowFilter") {
-        DropShadowFilter f;
-        f.color = rgbaOf(r.num("color"), r.num("alpha"));
-        f.blurX = r.num("blurX");
-        f.blurY = r.num("blurY");
-        f.angle = radians(r.num("angle"));
-        f.distance = r.num("distance");
-        f.strength = float(r.num("strength"));
-        f.inner = r.flag("inner");
-        f.knockout = r.flag("knockout");
-        f.compositeSource = !r.flag("hideObject");
-        f.passes = uint8_t(r.num("quality"));
-        return f;
-    }
-    if (name == "GlowFilter") {
-        GlowFilter f;
-        f.color = rgbaOf(r.num("color"), r.num("alpha"));
-        f.blurX = r.num("blurX");
-        f.blurY = r.num("blurY");
-        f.strength = float(r.num("strength"));
-        f.inner = r.flag("inner");
-        f.knockout = r.flag("knockout");
-        f.compositeSource = true;
-        f.passes = uint8_t(r.num("quality"));
-        return f;
-    }
-    if (name == "BevelFilter") {
-        BevelFilter f;
-        f.highlightColor = rgbaOf(r.num("highlightColor"), r.num("highlightAlpha"));
-        f.shadowColor = rgbaOf(r.num("shadowColor"), r.num("shadowAlpha"));
-        f.blurX = r.num("blurX");
-        f.blurY = r.num("blurY");
-        f.angle = radians(r.num("angle"));
-        f.distance = r.num("distance");
-        f.strength = float(r.num("strength"));
-        f.knockout = r.flag("knockout");
-        std::string type = r.text("type");
-        f.inner = type == "inner";
-        f.onTop = type == "full";
-        f.compositeSource = true;
-        f.passes = uint8_t(r.num("quality"));
-        return f;
-    }
-    if (name == "GradientGlowFilter") {
-        GradientGlowFilter f;
-        readGradient(r, f);
-        return f;
-    }
-    if (name == "GradientBevelFilter") {
-        GradientBevelFilter f;
-        readGradient(r, f);
-        return f;
-    }
-    if (name == "ColorMatrixFilter") {
-        ColorMatrixFilter f;
-        std::vector<double> n = r.list("matrix");
-        for (size_t i = 0; i < 20 && i < n.size(); ++i) f.matrix[i] = float(n[i]);
-        return f;
-    }
-    if (name == "ConvolutionFilter") {
-        ConvolutionFilter f;
-        f.matrixX = uint8_t(r.num("matrixX"));
-        f.matrixY = uint8_t(r.num("matrixY"));
-        std::vector<double> n = r.list("matrix");
-        n.resize(size_t(f.matrixX) * f.matrixY, 0);
-        for (double d : n) f.matrix.push_back(float(d));
-        f.divisor = float(r.num("divisor"));
-        f.bias = float(r.num("bias"));
-        f.defaultColor = rgbaOf(r.num("color"), r.num("alpha"));
-        f.clamp = r.flag("clamp");
-        f.preserveAlpha = r.flag("preserveAlpha");
+    const FilterClass* cls = classOf(m, v.object);
+    if (!cls) return std::nullopt;
+    for (size_t i = 0; i < std::size(kClassNames); ++i) {
+        if (std::string(cls->name) != kClassNames[i]) continue;
+        ToRecord io{m, v.object};
+        Filter f = variantAt(i);
+        std::visit([&](auto& record) { transfer(io, record); }, f);
         return f;
     }
     return std::nullopt;
 }
 
 Object* filterObject(Machine& m, const Filter& filter) {
-    static const char* const kNames[] = {
-        "DropShadowFilter",   "BlurFilter",        "GlowFilter",        "BevelFilter",
-        "GradientGlowFilter", "ConvolutionFilter", "ColorMatrixFilter", "GradientBevelFilter"};
-    const ClassSpec* spec = specNamed(kNames[filter.index()]);
-    Object* o = newInstance(m, *spec);
-    Writer w{m, o};
-    std::visit(
-        [&](const auto& f) {
-            using T = std::decay_t<decltype(f)>;
-            if constexpr (std::is_same_v<T, BlurFilter>) {
-                w.set("blurX", f.blurX);
-                w.set("blurY", f.blurY);
-                w.set("quality", double(f.passes));
-            } else if constexpr (std::is_same_v<T, DropShadowFilter>) {
-                w.set("distance", f.distance);
-                w.set("angle", std::fmod(degrees(f.angle), 360.0));
-                w.set("color", colorNumber(f.color));
-                w.set("alpha", alphaNumber(f.color));
-                w.set("blurX", f.blurX);
-                w.set("blurY", f.blurY);
-                w.set("strength", double(f.strength));
-                w.set("quality", double(f.passes));
-                w.set("inner", f.inner);
-                w.set("knockout", f.knockout);
-                w.set("hideObject", !f.compositeSource);
-            } else if constexpr (std::is_same_v<T, GlowFilter>) {
-                w.set("color", colorNumber(f.color));
-                w.set("alpha", alphaNumber(f.color));
-                w.set("blurX", f.blurX);
-                w.set("blurY", f.blurY);
-                w.set("strength", double(f.strength));
-                w.set("quality", double(f.passes));
-                w.set("inner", f.inner);
-                w.set("knockout", f.knockout);
-            } else if constexpr (std::is_same_v<T, BevelFilter>) {
-                w.set("distance", f.distance);
-                w.set("angle", std::fmod(degrees(f.angle), 360.0));
-                w.set("highlightColor", colorNumber(f.highlightColor));
-                w.set("highlightAlpha", alphaNumber(f.highlightColor));
-                w.set("shadowColor", colorNumber(f.shadowColor));
-                w.set("shadowAlpha", alphaNumber(f.shadowColor));
-                w.set("blurX", f.blurX);
-                w.set("blurY", f.blurY);
-                w.set("strength", double(f.strength));
-                w.set("quality", double(f.passes));
-                w.set("type", std::string(f.onTop ? "full" : f.inner ? "inner" : "outer"));
-                w.set("knockout", f.knockout);
-            } else if constexpr (std::is_same_v<T, GradientGlowFilter> ||
-                                 std::is_same_v<T, GradientBevelFilter>) {
-                writeGradient(m, w, f);
-            } else if constexpr (std::is_same_v<T, ColorMatrixFilter>) {
-                std::vector<double> n(std::begin(f.matrix), std::end(f.matrix));
-                w.set("matrix", arrayOf(m, n));
-            } else if constexpr (std::is_same_v<T, ConvolutionFilter>) {
-                w.set("matrixX", double(f.matrixX));
-                w.set("matrixY", double(f.matrixY));
-                w.set("matrix", arrayOf(m, std::vector<double>(f.matrix.begin(), f.matrix.end())));
-                w.set("divisor", double(f.divisor));
-                w.set("bias", double(f.bias));
-                w.set("preserveAlpha", f.preserveAlpha);
-                w.set("clamp", f.clamp);
-                w.set("color", colorNumber(f.defaultColor));
-                w.set("alpha", alphaNumber(f.defaultColor));
-            }
-        },
-        filter);
+    Object* o = newInstance(m, *classNamed(kClassNames[filter.index()]));
+    ToObject io{m, o};
+    std::visit([&](const auto& record) { transfer(io, record); }, filter);
     return o;
 }
 
 void installFilters(Machine& m) {
-    Object* flash = childPackage(m, m.global, "flash");
-    Object* filters = childPackage(m, flash, "filters");
+    Object* filters = packageObject(m, "flash.filters");
     // BitmapFilter: the base class, which clones to nothing.
     Object* baseProto = m.newPlain();
     m.defineOwn(
@@ -526,27 +473,27 @@ void installFilters(Machine& m) {
         propFlags::DontEnum);
     defineMethod(m, baseProto, "clone",
                  [](Machine&, Object*, std::span<Value>) -> Value { return {}; });
-    for (const ClassSpec& spec : classes()) {
+    for (const FilterClass& cls : classes()) {
         Object* proto = m.newObject(baseProto);
         Object* ctor = m.newFunction(
-            [&spec](Machine& m, Object* self, std::span<Value> args) -> Value {
-                if (self) initialize(m, self, spec, args);
+            [&cls](Machine& m, Object* self, std::span<Value> args) -> Value {
+                if (self) initialize(m, self, cls, args);
                 return {};
             },
             proto);
-        m.defineOwn(filters, spec.name, ctor, propFlags::DontEnum);
-        for (const char* name : spec.listed) {
+        m.defineOwn(filters, cls.name, ctor, propFlags::DontEnum);
+        for (const char* name : cls.listed) {
             const Field* field = nullptr;
-            for (const Field& f : spec.fields)
+            for (const Field& f : cls.fields)
                 if (std::string(f.name) == name) field = &f;
             if (!field) continue;
-            defineGetSet(
+            defineAccessor(
                 m, proto, field->name,
                 [field](Machine& m, Object* self, std::span<Value>) -> Value {
                     return copyOut(m, stored(m, self, slot(field->name)));
                 },
                 [field](Machine& m, Object* self, std::span<Value> args) -> Value {
-                    if (specOf(m, self)) store(m, self, *field, arg(args, 0));
+                    if (classOf(m, self)) store(m, self, *field, arg(args, 0));
                     return {};
                 },
                 0);
@@ -554,7 +501,7 @@ void installFilters(Machine& m) {
         // Scripts list the accessors in this order, clone last.
         m.defineOwn(proto, "clone",
                     m.newFunction([](Machine& m, Object* self, std::span<Value>) -> Value {
-                        const ClassSpec* s = specOf(m, self);
+                        const FilterClass* s = classOf(m, self);
                         if (!s) return {};
                         Object* copy = newInstance(m, *s);
                         for (const Field& f : s->fields)

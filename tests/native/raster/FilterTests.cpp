@@ -120,12 +120,15 @@ TEST(Blur, APointSpreadsExactlyAsFarAsTheReach) {
 }
 
 TEST(Blur, AmountsBecomeBoundedRadii) {
+    // Odd boxes never wider than the amount, as the player's pictures show:
+    // 2 pixels leave a square sharp, 4 give a box of 3, 20 a box of 19.
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         double amount;
         int radius;
-    } cases[] = {{0, 0},      {1.9, 0},   {2, 1},  {20, 10},  {255, 127},       {256, 127},
-                 {1e12, 127}, {inf, 127}, {-4, 0}, {-inf, 0}, {std::nan(""), 0}};
+    } cases[] = {{0, 0},     {1.9, 0}, {2, 0},     {3, 1},           {4, 1},
+                 {5, 2},     {20, 9},  {255, 127}, {256, 127},       {1e12, 127},
+                 {inf, 127}, {-4, 0},  {-inf, 0},  {std::nan(""), 0}};
     for (const Case& c : cases) EXPECT_EQ(swf::blurRadius(c.amount), c.radius) << c.amount;
 }
 
