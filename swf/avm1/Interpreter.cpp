@@ -180,8 +180,10 @@ private:
             if (t && t->parent) return Value(m_.clipObject(*t->parent));
             return Value();
         }
+        // SWF 4 code has no global object: NaN and Infinity are no variables there.
         for (auto it = cx_.scope.rbegin(); it != cx_.scope.rend(); ++it)
-            if (*it && m_.has(*it, name)) return m_.get(*it, name);
+            if (*it && (cx_.version > 4 || *it != m_.global) && m_.has(*it, name))
+                return m_.get(*it, name);
         return std::nullopt;
     }
 
@@ -423,8 +425,9 @@ private:
                     push(x / b);
                 break;
             }
-            case 0x0E: {  // Equals (numbers)
-                auto [x, b] = popNumbers();
+            case 0x0E: {  // Equals (numbers): the right side is converted first
+                Value right = pop(), left = pop();
+                double b = m_.toNumber(right), x = m_.toNumber(left);
                 pushBool(x == b);
                 break;
             }
@@ -651,8 +654,8 @@ private:
             case 0x42: {  // InitArray
                 std::vector<Value> items = popArgs();
                 Object* array = m_.newArray();
-                // Elements are made from the last one down.
-                for (size_t i = items.size(); i-- > 0;) m_.set(array, std::to_string(i), items[i]);
+                for (size_t i = 0; i < items.size(); ++i)
+                    m_.set(array, std::to_string(i), items[i]);
                 push(array);
                 break;
             }
@@ -1189,14 +1192,24 @@ Value Interpreter::callFunction(Machine& m, Object* fn, const Value& self, std::
     cx.pool = fc.pool;
     cx.callee = fn;
     cx.scope = fn->scope;
+    DisplayObject* base = fn->baseClip.get();
+    cx.original = fn->baseClip;
+    if (fc.version < 6) {
+        // SWF 5 functions close over nothing: they see the globals and the
+        // clip they are called on (or the one they were defined on).
+        Object* selfClip = self.isObject() ? self.object : nullptr;
+        if (selfClip && selfClip->kind == ObjectKind::Clip && selfClip->clip.get())
+            cx.original = selfClip->clip;
+        base = cx.original.get();
+        cx.scope = {m.global};
+        if (base) cx.scope.push_back(m.clipObject(*base));
+    }
     Object* activation = m.newObject(nullptr);
     activation->kind = ObjectKind::Activation;
     cx.scope.push_back(activation);
     cx.activation = activation;
-    DisplayObject* base = fn->baseClip.get();
-    cx.original = fn->baseClip;
-    cx.target = fn->baseClip;
-    for (Object* o : fn->scope)
+    cx.target = cx.original;
+    for (Object* o : cx.scope)
         if (o && o->kind == ObjectKind::Clip) cx.defaultVars = o;
     if (!cx.defaultVars) cx.defaultVars = base ? m.clipObject(*base) : m.rootClipObject();
     Object* thisObj = self.isObject() ? self.object : nullptr;

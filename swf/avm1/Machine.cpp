@@ -48,6 +48,12 @@ void Machine::installBuiltins() {
     installSelection(*this);
     installFilters(*this);
     installClipEffects(*this);  // filters, blendMode, cacheAsBitmap on clips
+    installLoadVars(*this);
+    installContextMenu(*this);
+    installExternalInterface(*this);
+    installFileReference(*this);
+    installPrintJob(*this);
+    installLocalConnection(*this);
 }
 
 void defineMethod(Machine& m, Object* on, const std::string& name, NativeFunction fn) {
@@ -551,13 +557,23 @@ bool Machine::strictEquals(const Value& a, const Value& b) {
         case Value::Type::Boolean:
             return a.boolean == b.boolean;
         case Value::Type::Number:
-            return a.number == b.number;
+            // The player finds NaN equal to itself.
+            return a.number == b.number || (std::isnan(a.number) && std::isnan(b.number));
         case Value::Type::String:
             return a.string == b.string;
         case Value::Type::Object:
             return a.object == b.object;
     }
     return false;
+}
+
+// An object's value for comparisons: what its valueOf answers, or undefined
+// when it has no valueOf to call (a bare object such as _global).
+Value Machine::comparable(const Value& v) {
+    if (!v.isObject()) return v;
+    Value fn = get(v.object, "valueOf");
+    if (fn.isObject() && fn.object->callable()) return call(fn, v, {});
+    return {};
 }
 
 bool Machine::looseEquals(const Value& a, const Value& b) {
@@ -568,22 +584,18 @@ bool Machine::looseEquals(const Value& a, const Value& b) {
                    (a.object->clip && a.object->clip.get() == b.object->clip.get());
         return strictEquals(a, b);
     }
+    // An object meets a primitive (undefined and null included) through its value.
+    if (a.isObject() != b.isObject()) {
+        Value p = comparable(a.isObject() ? a : b);
+        if (p.isObject()) return false;
+        return a.isObject() ? looseEquals(p, b) : looseEquals(a, p);
+    }
     if (a.isNullish() && b.isNullish()) return true;
     if (a.isNullish() || b.isNullish()) return false;
     if (a.isNumber() && b.isString()) return a.number == stringToNumber(b.string, version_);
     if (a.isString() && b.isNumber()) return stringToNumber(a.string, version_) == b.number;
     if (a.type == Value::Type::Boolean) return looseEquals(Value(a.boolean ? 1.0 : 0.0), b);
     if (b.type == Value::Type::Boolean) return looseEquals(a, Value(b.boolean ? 1.0 : 0.0));
-    if (a.isObject() && !b.isObject()) {
-        Value p = toPrimitive(a);
-        if (p.isObject()) return false;
-        return looseEquals(p, b);
-    }
-    if (b.isObject() && !a.isObject()) {
-        Value p = toPrimitive(b);
-        if (p.isObject()) return false;
-        return looseEquals(a, p);
-    }
     return false;
 }
 
@@ -593,9 +605,9 @@ Value Machine::lessThan(const Value& a, const Value& b) {
     auto noPrimitive = [](const Value& p) {
         return p.isObject() && p.object->kind != ObjectKind::Clip;
     };
-    Value pa = toPrimitive(a);
+    Value pa = comparable(a);
     if (noPrimitive(pa)) return false;
-    Value pb = toPrimitive(b);
+    Value pb = comparable(b);
     if (noPrimitive(pb)) return false;
     if (pa.isString() && pb.isString()) return pa.string < pb.string;
     double x = toNumber(pa), y = toNumber(pb);

@@ -122,6 +122,8 @@ public:
     std::string typeOf(const Value& v);
     bool looseEquals(const Value& a, const Value& b);
     bool strictEquals(const Value& a, const Value& b);
+    // An object's value for comparisons (valueOf, or undefined without one).
+    Value comparable(const Value& v);
     // Less for Less2 and Greater: undefined when either side is NaN.
     Value lessThan(const Value& a, const Value& b);
     Value add(const Value& a, const Value& b);
@@ -234,6 +236,14 @@ void installSelection(Machine& m);
 void syncBoundFields(Machine& m);
 void installFilters(Machine& m);      // flash.filters
 void installClipEffects(Machine& m);  // filters, blendMode, cacheAsBitmap, opaqueBackground
+
+// Classes that would reach outside the player: every request fails here.
+void installLoadVars(Machine& m);
+void installContextMenu(Machine& m);  // ContextMenu, ContextMenuItem
+void installExternalInterface(Machine& m);
+void installFileReference(Machine& m);  // FileReference, FileReferenceList
+void installPrintJob(Machine& m);
+void installLocalConnection(Machine& m);
 
 // Helpers for built-ins.
 inline Value arg(std::span<Value> args, size_t i) { return i < args.size() ? args[i] : Value(); }

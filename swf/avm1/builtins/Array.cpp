@@ -26,6 +26,36 @@ int64_t relativeIndex(Machine& m, const Value& v, int64_t length, int64_t fallba
     return std::clamp<int64_t>(i, 0, length);
 }
 
+// The player moves elements one at a time, and each write replaces the element:
+// it goes to the end of the enumeration order with no flags, unless it cannot
+// be deleted (then only its value changes, if it is writable). Past this size
+// elements keep their places, as reordering each would take quadratic time.
+constexpr size_t kReorderedElements = 1024;
+
+void putElement(Machine& m, Object* self, uint32_t i, const Value& v) {
+    std::string name = std::to_string(i);
+    if (Property* p = self->findOwn(m.key(name))) {
+        if (p->flags & propFlags::DontDelete) {
+            if (!(p->flags & propFlags::ReadOnly)) p->value = v;
+            return;
+        }
+        self->removeOwn(m.key(name));
+    }
+    m.set(self, name, v);
+}
+
+void deleteElement(Machine& m, Object* self, uint32_t i) {
+    std::string key = m.key(std::to_string(i));
+    if (Property* p = self->findOwn(key); p && !(p->flags & propFlags::DontDelete))
+        self->removeOwn(key);
+}
+
+// Element moves as the player makes them; false when the array is too large to.
+bool movesElements(Machine& m, Object* self) {
+    return self && self->kind == ObjectKind::Array && self->propertyCount() <= kReorderedElements &&
+           m.arrayLength(self) <= kReorderedElements;
+}
+
 std::string join(Machine& m, Object* self, const std::string& sep) {
     std::string out;
     uint32_t n = m.arrayLength(self);
@@ -114,17 +144,33 @@ void installArray(Machine& m) {
 
     defineMethod(m, proto, "push", [](Machine& m, Object* self, std::span<Value> args) -> Value {
         if (!self) return {};
-        for (Value& v : args) m.arrayPush(self, v);
+        for (Value& v : args) {
+            uint32_t n = m.arrayLength(self);
+            m.arrayPush(self, v);
+            // Objects that are no arrays count their length themselves.
+            if (self->kind != ObjectKind::Array) m.set(self, "length", double(n + 1));
+        }
         return double(m.arrayLength(self));
     });
     defineMethod(m, proto, "pop", [](Machine& m, Object* self, std::span<Value>) -> Value {
         uint32_t n = m.arrayLength(self);
         if (!n) return {};
         Value v = m.arrayGet(self, n - 1);
+        // Objects that are no arrays lose the element too, not only their length.
+        m.remove(self, std::to_string(n - 1));
         m.set(self, "length", double(n - 1));
         return v;
     });
     defineMethod(m, proto, "shift", [](Machine& m, Object* self, std::span<Value>) -> Value {
+        if (movesElements(m, self)) {
+            uint32_t n = m.arrayLength(self);
+            if (!n) return {};
+            Value first = m.arrayGet(self, 0);
+            for (uint32_t i = 1; i < n; ++i) putElement(m, self, i - 1, m.arrayGet(self, i));
+            deleteElement(m, self, n - 1);
+            self->length = n - 1;
+            return first;
+        }
         std::vector<Value> items = m.arrayItems(self);
         if (items.empty()) return {};
         Value first = items.front();
@@ -133,6 +179,13 @@ void installArray(Machine& m) {
         return first;
     });
     defineMethod(m, proto, "unshift", [](Machine& m, Object* self, std::span<Value> args) -> Value {
+        if (movesElements(m, self) && args.size() <= kReorderedElements) {
+            uint32_t n = m.arrayLength(self), k = uint32_t(args.size());
+            for (uint32_t i = n; i-- > 0;) putElement(m, self, i + k, m.arrayGet(self, i));
+            for (uint32_t i = 0; i < k; ++i) putElement(m, self, i, args[i]);
+            self->length = n + k;
+            return double(n + k);
+        }
         std::vector<Value> items = m.arrayItems(self);
         items.insert(items.begin(), args.begin(), args.end());
         m.setArrayItems(self, items);
@@ -148,6 +201,15 @@ void installArray(Machine& m) {
         return join(m, self, ",");
     });
     defineMethod(m, proto, "reverse", [](Machine& m, Object* self, std::span<Value>) -> Value {
+        if (movesElements(m, self)) {
+            uint32_t n = m.arrayLength(self);
+            for (uint32_t i = 0; i < n / 2; ++i) {
+                Value low = m.arrayGet(self, i), high = m.arrayGet(self, n - 1 - i);
+                putElement(m, self, i, high);
+                putElement(m, self, n - 1 - i, low);
+            }
+            return self;
+        }
         std::vector<Value> items = m.arrayItems(self);
         std::reverse(items.begin(), items.end());
         m.setArrayItems(self, items);

@@ -1,42 +1,69 @@
 // The global functions: trace, parseInt, parseFloat, isNaN, isFinite,
 // escape, unescape, intervals and timeouts, getTimer, ASSetPropFlags.
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
 #include "../Conversions.h"
 #include "../Machine.h"
+#include "UrlEscape.h"
 
 namespace swf::avm1 {
 
 namespace {
 
+int digitValue(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (std::isdigit(u)) return c - '0';
+    if (std::isalpha(u)) return std::tolower(u) - 'a' + 10;
+    return 99;
+}
+
+bool isHexPrefix(const std::string& s, size_t at) {
+    return at + 1 < s.size() && s[at] == '0' && (s[at + 1] == 'x' || s[at + 1] == 'X');
+}
+
+// The player's parseInt: a "0x" prefix counts only at the very start (and is
+// skipped whatever the radix); a signed "0x" start keeps no sign and must be
+// all digits; a leading zero means octal only when nothing else but octal
+// digits follows.
 Value parseInt(Machine& m, std::span<Value> args) {
-    std::string s = m.toString(arg(args, 0));
+    if (args.empty()) return {};
+    int radix = 0;
+    if (args.size() >= 2) {
+        radix = toInt32(m.toNumber(args[1]));
+        if (radix < 2 || radix > 36) return NAN;
+    }
+    std::string s = m.toString(args[0]);
     size_t i = 0;
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-    int radix = arg(args, 1).isUndefined() ? 0 : toInt32(m.toNumber(arg(args, 1)));
-    if (radix == 0) {
-        if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-            radix = 16;
-            i += 2;
-        } else if (i + 1 < s.size() && s[i] == '0' &&
-                   std::isdigit(static_cast<unsigned char>(s[i + 1]))) {
-            radix = 8;  // a leading zero reads as octal
-        } else {
-            radix = 10;
+    bool negative = false, strict = false;
+    if (isHexPrefix(s, 0)) {
+        i = 2;
+        if (radix == 0) radix = 16;
+    } else if (!s.empty() && (s[0] == '-' || s[0] == '+') && isHexPrefix(s, 1)) {
+        i = 1;
+        strict = true;
+    }
+    if (!strict) {
+        size_t before = i;
+        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+        bool spaced = i != before;
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+        if (radix == 0) {
+            bool octal = !spaced && i + 1 < s.size() && s[i] == '0' &&
+                         s.find_first_not_of("01234567", i) == std::string::npos;
+            radix = octal ? 8 : 10;
         }
     }
-    if (radix < 2 || radix > 36) return NAN;
+    if (radix == 0) radix = 10;
     double v = 0;
     bool any = false;
     for (; i < s.size(); ++i) {
-        int d = std::isdigit(static_cast<unsigned char>(s[i])) ? s[i] - '0'
-                : std::isalpha(static_cast<unsigned char>(s[i]))
-                    ? std::tolower(static_cast<unsigned char>(s[i])) - 'a' + 10
-                    : 99;
-        if (d >= radix) break;
+        int d = digitValue(s[i]);
+        if (d >= radix) {
+            if (strict) return NAN;
+            break;
+        }
         v = v * radix + d;
         any = true;
     }
@@ -44,45 +71,48 @@ Value parseInt(Machine& m, std::span<Value> args) {
     return negative ? -v : v;
 }
 
+// The player's parseFloat: dots after the first are read past (and then no
+// exponent follows), fraction digits add up one scaled digit at a time (so
+// the last bit can differ from a correctly rounded read), and the exponent
+// wraps as a 32-bit integer.
 Value parseFloat(Machine& m, std::span<Value> args) {
-    std::string s = m.toString(arg(args, 0));
+    if (args.empty()) return {};
+    std::string s = m.toString(args[0]);
     size_t i = 0;
     while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-    size_t start = i;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-    bool digits = false, dot = false;
-    while (i < s.size() &&
-           (std::isdigit(static_cast<unsigned char>(s[i])) || (s[i] == '.' && !dot))) {
-        if (s[i] == '.')
-            dot = true;
-        else
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    bool digits = false;
+    int dots = 0;
+    double v = 0, scale = 1;
+    for (; i < s.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(s[i]))) {
+            int d = s[i] - '0';
+            if (dots == 0) {
+                v = v * 10 + d;
+            } else {
+                scale /= 10;
+                v += d * scale;
+            }
             digits = true;
-        ++i;
+        } else if (s[i] == '.') {
+            ++dots;
+        } else {
+            break;
+        }
     }
     if (!digits) return NAN;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    if (dots < 2 && i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         size_t j = i + 1;
+        bool negativeExponent = j < s.size() && s[j] == '-';
         if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
-        if (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
-            while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
-            i = j;
-        }
+        uint32_t e = 0;
+        for (; j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])); ++j)
+            e = e * 10 + uint32_t(s[j] - '0');
+        int32_t exponent = int32_t(negativeExponent ? 0u - e : e);
+        if (exponent != 0) v *= std::pow(10.0, double(exponent));
     }
-    return std::strtod(s.substr(start, i - start).c_str(), nullptr);
-}
-
-std::string escape(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c)) {
-            out += char(c);
-        } else {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
-            out += buf;
-        }
-    }
-    return out;
+    return negative ? -v : v;
 }
 
 std::string unescape(const std::string& s) {
@@ -117,13 +147,15 @@ Value addTimer(Machine& m, std::span<Value> args, bool once) {
     if (first.isObject() && first.object->callable()) {
         iv.target = first;
         next = 1;
-    } else if (first.isObject()) {
+    } else if (first.isObject() && arg(args, 1).isString()) {
         iv.target = first;
-        iv.method = m.toString(arg(args, 1));
+        iv.method = args[1].string;
         next = 2;
     } else {
         return {};
     }
+    // No timer without an interval, though one that is no number counts as 0.
+    if (args.size() <= next) return {};
     double period = m.toNumber(arg(args, next));
     iv.periodMs = std::isnan(period) ? 0 : int64_t(std::clamp(period, 0.0, 1e9));
     for (size_t i = next + 1; i < args.size(); ++i) iv.args.push_back(args[i]);
@@ -150,7 +182,7 @@ void installGlobals(Machine& m) {
         return std::isfinite(m.toNumber(arg(args, 0)));
     });
     fn("escape", [](Machine& m, Object*, std::span<Value> args) -> Value {
-        return escape(m.toString(arg(args, 0)));
+        return urlEscape(m.toString(arg(args, 0)));
     });
     fn("unescape", [](Machine& m, Object*, std::span<Value> args) -> Value {
         return unescape(m.toString(arg(args, 0)));

@@ -96,7 +96,7 @@ TEST(ObjectModel, EqualityAndAdditionFollowTheConversions) {
     EXPECT_TRUE(m.looseEquals(Value(1.0), Value("1")));
     EXPECT_TRUE(m.looseEquals(Value(), Value::null()));
     EXPECT_FALSE(m.strictEquals(Value(), Value::null()));
-    EXPECT_FALSE(m.looseEquals(Value(NAN), Value(NAN)));
+    EXPECT_TRUE(m.looseEquals(Value(NAN), Value(NAN)));  // the player finds NaN equal to NaN
     EXPECT_EQ(m.add(Value(1.0), Value("2")).string, "12");
     EXPECT_EQ(m.add(Value(1.0), Value(true)).number, 2.0);
     EXPECT_TRUE(m.lessThan(Value(NAN), Value(1.0)).isUndefined());

@@ -42,6 +42,54 @@ TEST(Functions, ClosuresKeepTheirDefiningScope) {
     EXPECT_EQ(traceOf(7, a), (Lines{"1", "2", "undefined"}));
 }
 
+TEST(Functions, Swf5FunctionsSeeOnlyGlobalsAndTheirClip) {
+    // function make() { var n = "local"; return function() { trace(n); trace(v); }; }
+    // v = "root"; o = {v: "object"}; f = make(); f(); o.f = f; o.f();
+    ActionBuilder inner;
+    inner.pushString("n").getVariable().trace().pushString("v").getVariable().trace();
+    ActionBuilder make;
+    make.pushString("n").pushString("local").defineLocal().defineFunction("", {}, inner);
+    make.returnValue();
+    ActionBuilder a;
+    a.defineFunction("make", {}, make);
+    a.pushString("v").pushString("root").setVariable();
+    a.pushString("o").pushString("v").pushString("object").pushInt(1).initObject().setVariable();
+    a.pushString("f");
+    callNoArgs(a, "make").setVariable();
+    callNoArgs(a, "f").pop();
+    a.pushString("o").getVariable().pushString("f").pushString("f").getVariable().setMember();
+    a.pushInt(0).pushString("o").getVariable().pushString("f").callMethod().pop();
+    // An object's method still reads the timeline's variables, not the object's.
+    EXPECT_EQ(traceOf(5, a), (Lines{"undefined", "root", "undefined", "root"}));
+    EXPECT_EQ(traceOf(6, a), (Lines{"local", "root", "local", "root"}));
+}
+
+TEST(Functions, TimersNeedAnIntervalAndAMethodName) {
+    struct Timer {
+        std::vector<std::string> args;  // "f": a function, "o": an object, "": undefined
+        const char* result;
+    };
+    for (const Timer& t : {Timer{{"f"}, "undefined"}, Timer{{"f", ""}, "1"},
+                           Timer{{"o", "m"}, "undefined"}, Timer{{"o", "5", "10"}, "undefined"},
+                           Timer{{"o", "m", "x"}, "1"}, Timer{{}, "undefined"}}) {
+        ActionBuilder a;
+        a.defineFunction("f", {}, ActionBuilder());
+        a.pushString("o").pushInt(0).initObject().setVariable();
+        for (auto it = t.args.rbegin(); it != t.args.rend(); ++it) {
+            if (*it == "f" || *it == "o")
+                a.pushString(*it).getVariable();
+            else if (it->empty())
+                a.pushUndefined();
+            else if (*it == "m" || *it == "x")
+                a.pushString(*it);
+            else
+                a.pushInt(std::stoi(*it));
+        }
+        a.pushInt(int(t.args.size())).pushString("setInterval").callFunction().trace();
+        EXPECT_EQ(traceOf(8, a), Lines{t.result}) << t.args.size();
+    }
+}
+
 TEST(Functions, Function2ParametersLiveInRegisters) {
     ActionBuilder body;
     body.pushRegister(1).pushRegister(2).add2().returnValue();
