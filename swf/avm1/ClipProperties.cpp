@@ -232,7 +232,7 @@ void applyRegisteredClass(Machine& m, DisplayObject& clip, bool construct, Objec
     Object* ctor = registeredClass(m, clip);
     if (!ctor && !init) return;
     Object* o = m.clipObject(clip);
-    try {
+    m.runReported([&] {
         if (ctor) {
             Value proto = m.get(ctor, "prototype");
             o->proto = proto.isObject() ? proto.object : nullptr;
@@ -241,13 +241,7 @@ void applyRegisteredClass(Machine& m, DisplayObject& clip, bool construct, Objec
         if (init)
             for (const std::string& name : m.enumerate(init)) m.set(o, name, m.get(init, name));
         if (ctor && construct) m.call(ctor, o, {});
-    } catch (const ScriptAbort& a) {
-        m.diagnostic(a.why);
-        m.callDepth = 0;
-    } catch (const ScriptThrow& t) {
-        m.callDepth = 0;
-        m.reportUncaught(t.value);
-    }
+    });
 }
 
 }  // namespace swf::avm1

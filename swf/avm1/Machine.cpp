@@ -740,17 +740,11 @@ void Machine::runFrameScript(MovieClip& clip, std::span<const uint8_t> actions) 
 
 void Machine::callHandler(MovieClip& clip, const std::string& name) {
     if (abandoned || !clip.scriptObject) return;
-    try {
+    runReported([&] {
         Object* o = clip.scriptObject;
         Value fn = get(o, name);
         if (fn.isObject() && fn.object->callable()) call(fn, o, {});
-    } catch (const ScriptAbort& a) {
-        diagnostic(a.why);
-        callDepth = 0;
-    } catch (const ScriptThrow& t) {
-        callDepth = 0;
-        reportUncaught(t.value);
-    }
+    });
 }
 
 int Machine::addInterval(Interval iv) {

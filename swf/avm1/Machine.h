@@ -139,6 +139,21 @@ public:
     void diagnostic(const std::string& line);
     // The player's own trace line for an exception no script caught.
     void reportUncaught(const Value& v);
+    // Runs `script` as the player runs an event's handlers: a script cut off
+    // by a limit, or ended by a throw nobody caught, stops there (reported),
+    // and what called it goes on.
+    template <typename Script>
+    void runReported(Script&& script) {
+        try {
+            script();
+        } catch (const ScriptAbort& a) {
+            diagnostic(a.why);
+            callDepth = 0;
+        } catch (const ScriptThrow& t) {
+            callDepth = 0;
+            reportUncaught(t.value);
+        }
+    }
 
     int64_t timeMs() const { return timeMs_; }
     double random();

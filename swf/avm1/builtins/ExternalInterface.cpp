@@ -2,6 +2,7 @@
 // program that hosts it. A screen saver has no such container, so it is not
 // available, calls reach nothing and callbacks are refused; the text helpers
 // the class keeps for its message format work as they do in the player.
+#include "../../text/TextEncoding.h"
 #include "../Machine.h"
 #include "Accessors.h"
 #include "NoNetwork.h"
@@ -13,33 +14,9 @@ namespace {
 // The helpers answer null for no text at all.
 Value textOrNull(std::string s) { return s.empty() ? Value::null() : Value(std::move(s)); }
 
-std::string escapeXml(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 // Only the five entities, spelled exactly, are read back.
+std::string escapeXml(const std::string& s) { return swf::markupEscaped(s); }
+
 std::string unescapeXml(const std::string& s) {
     static const std::pair<const char*, char> entities[] = {
         {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}};

@@ -189,15 +189,7 @@ void deliverSoundCompletions(Machine& m) {
         if (!state) continue;
         Value length = duration(m, sound);
         stateSet(state, "position", length.isNumber() ? length : Value(0.0));
-        try {
-            m.callMethod(sound, "onSoundComplete", {});
-        } catch (const ScriptAbort& a) {
-            m.diagnostic(a.why);
-            m.callDepth = 0;
-        } catch (const ScriptThrow& t) {
-            m.callDepth = 0;
-            m.reportUncaught(t.value);
-        }
+        m.runReported([&] { m.callMethod(sound, "onSoundComplete", {}); });
     }
 }
 

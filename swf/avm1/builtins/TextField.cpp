@@ -446,17 +446,11 @@ EditText* fieldUnder(Container& c, double x, double y) {
 void fieldChanged(Machine& m, EditText& field) {
     Object* self = m.clipObject(field);
     Value args[] = {Value(self)};
-    try {
+    m.runReported([&] {
         Value handler = m.get(self, "onChanged");
         if (handler.isObject() && handler.object->callable()) m.call(handler, self, args);
         broadcast(m, self, "onChanged", args);
-    } catch (const ScriptAbort& a) {
-        m.diagnostic(a.why);
-        m.callDepth = 0;
-    } catch (const ScriptThrow& t) {
-        m.callDepth = 0;
-        m.reportUncaught(t.value);
-    }
+    });
 }
 
 }  // namespace
