@@ -4,8 +4,6 @@
 // the sound lock on, the recording is silent.
 #include <gtest/gtest.h>
 #include <windows.h>
-// After windows.h, which it needs.
-#include <mmsystem.h>
 
 #include <cstdint>
 #include <string>
@@ -16,6 +14,7 @@
 #include "audio/Signals.h"
 #include "audio/SoundTags.h"
 #include "support/SwfWriter.h"
+#include "ui/SoundVolume.h"
 
 using namespace sound_test;
 
@@ -112,13 +111,11 @@ TEST_F(SoundOut, TheSaverPlaysTheMoviesTone) {
 }
 
 TEST_F(SoundOut, TheSoundLockSilencesIt) {
-    // The saver's lock sets the wave device's level, named by its device
-    // number; a system that takes levels only for open handles leaves the
-    // lock without effect.
-    DWORD level = 0;
-    if (waveOutGetVolume(reinterpret_cast<HWAVEOUT>(0), &level) != MMSYSERR_NOERROR)
-        GTEST_SKIP() << "this system sets no wave level by device number (Wine refuses it), "
-                        "so the sound lock cannot act here";
+    // The saver's lock sets the wave level (by device number, or through the
+    // device's mixer where the system takes no level by number); a system
+    // that takes neither leaves the lock without effect.
+    if (!ui::SystemSoundVolume().Volume(ui::SoundDevice::Wave))
+        GTEST_SKIP() << "this system sets no wave level, so the sound lock cannot act here";
     saver_test::SetSettingDword(L"IsNoSound", 1);
     std::vector<double> heard = RecordSaver(L"tone-locked");
     ASSERT_GT(heard.size(), size_t(kRate)) << "parec recorded less than a second";
