@@ -1,34 +1,16 @@
 #include "Mp3Maker.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "SoundTags.h"
 #include "support/Files.h"
 
 namespace audio_tests {
 
 namespace {
-
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "audio_tests_XXXXXX");
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 void writeWav(const std::string& path, const std::vector<int16_t>& samples, int rate,
               int channels) {
