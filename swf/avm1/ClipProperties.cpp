@@ -165,6 +165,19 @@ void setClipProperty(Machine& m, DisplayObject& obj, int index, const Value& v) 
         case 8:
         case 9: {
             if (!number(d) || d < 0) break;
+            if (obj.kind() == DisplayKind::EditText) {
+                // A text field changes its own size, keeping its scale.
+                TextFieldModel& field = static_cast<EditText&>(obj).model(m.stage().movie());
+                double scale = index == 8 ? scaleX(t) : scaleY(t);
+                if (scale == 0) break;
+                float size = float(d * 20 / std::abs(scale));
+                if (index == 8)
+                    field.bounds.xMax = field.bounds.xMin + size;
+                else
+                    field.bounds.yMax = field.bounds.yMin + size;
+                field.changed();
+                break;
+            }
             Rect r = boundsIn(obj, Transform{});
             double size = index == 8 ? (r.xMax - r.xMin) : (r.yMax - r.yMin);
             if (size <= 0) break;

@@ -45,6 +45,7 @@ void Machine::installBuiltins() {
     installSystem(*this);
     installTextField(*this);
     installTextFormat(*this);
+    installTextSnapshot(*this);
     installSelection(*this);
     installFilters(*this);
     installClipEffects(*this);  // filters, blendMode, cacheAsBitmap on clips

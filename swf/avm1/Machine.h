@@ -246,6 +246,7 @@ void installColorClasses(Machine& m);
 void installSystem(Machine& m);
 void installTextField(Machine& m);
 void installTextFormat(Machine& m);
+void installTextSnapshot(Machine& m);  // and MovieClip.getTextSnapshot
 void installSelection(Machine& m);
 // Text fields bound to variables take their variables' values.
 void syncBoundFields(Machine& m);

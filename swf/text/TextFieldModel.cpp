@@ -48,12 +48,6 @@ TextFormat formatFromStyle(const CharFormat& c, const ParagraphFormat& p, const 
 
 bool isBreak(char32_t c) { return c == '\r' || c == '\n'; }
 
-std::string number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
-
 }  // namespace
 
 std::string fontFaceName(const FontCharacter& font) {
@@ -164,84 +158,16 @@ void TextFieldModel::compactFormats() {
 }
 
 void TextFieldModel::setHtml(std::string_view html) {
-    CharFormat base;
-    FieldFormat fieldFormat;
-    fieldFormat.face = newFormat.font.value_or("Times New Roman");
-    fieldFormat.size = float(newFormat.size.value_or(12) * 20);
-    uint32_t rgb = newFormat.color.value_or(0);
-    fieldFormat.color = Rgba{uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255};
-    fieldFormat.bold = newFormat.bold.value_or(false);
-    fieldFormat.italic = newFormat.italic.value_or(false);
-    fieldFormat.align = newFormat.align.value_or(TextAlign::Left);
-    fieldFormat.leftMargin = float(newFormat.leftMargin.value_or(0) * 20);
-    fieldFormat.rightMargin = float(newFormat.rightMargin.value_or(0) * 20);
-    fieldFormat.indent = float(newFormat.indent.value_or(0) * 20);
-    fieldFormat.leading = float(newFormat.leading.value_or(0) * 20);
-    StyledText styled = parseHtml(html, fieldFormat);
-    formats_.clear();
-    formatOf_.clear();
-    text_ = styled.text;
-    size_t paragraph = 0;
-    for (size_t i = 0; i < text_.size(); ++i) {
-        const ParagraphFormat& p =
-            styled.paragraphs[std::min(paragraph, styled.paragraphs.size() - 1)];
-        const CharFormat& c = styled.formats[std::min<size_t>(
-            i < styled.formatOf.size() ? styled.formatOf[i] : 0, styled.formats.size() - 1)];
-        formatOf_.push_back(formatIndex(formatFromStyle(c, p, newFormat)));
-        if (isBreak(text_[i])) ++paragraph;
-    }
+    FormattedText read = readHtml(html, newFormat, HtmlReading{multiline, condenseWhite});
+    text_ = std::move(read.text);
+    formats_ = std::move(read.formats);
+    formatOf_ = std::move(read.formatOf);
     changed();
 }
 
 std::string TextFieldModel::htmlText() const {
-    std::string out;
-    size_t start = 0;
-    while (start <= text_.size()) {
-        size_t end = start;
-        while (end < text_.size() && !isBreak(text_[end])) ++end;
-        const TextFormat& pf = formatAt(start);
-        // TEXTFORMAT only carries what is not zero, and is left out when nothing is.
-        std::string block;
-        auto attribute = [&](const char* name, const std::optional<double>& v) {
-            if (v.value_or(0)) block += std::string(" ") + name + "=\"" + number(*v) + "\"";
-        };
-        attribute("LEFTMARGIN", pf.leftMargin);
-        attribute("RIGHTMARGIN", pf.rightMargin);
-        attribute("INDENT", pf.indent);
-        attribute("BLOCKINDENT", pf.blockIndent);
-        attribute("LEADING", pf.leading);
-        if (!block.empty()) out += "<TEXTFORMAT" + block + ">";
-        std::string align = alignName(pf.align.value_or(TextAlign::Left));
-        for (char& c : align) c = char(c - 'a' + 'A');
-        out += "<P ALIGN=\"" + align + "\">";
-        size_t run = start;
-        while (run < end || (run == start && start == end)) {
-            size_t runEnd = run;
-            while (runEnd < end && formatOf_[runEnd] == formatOf_[run]) ++runEnd;
-            const TextFormat& f = formatAt(run);
-            char color[8];
-            std::snprintf(color, sizeof color, "%06X", f.color.value_or(0) & 0xFFFFFF);
-            out += "<FONT FACE=\"" + f.font.value_or("") + "\" SIZE=\"" +
-                   number(f.size.value_or(12)) + "\" COLOR=\"#" + color + "\" LETTERSPACING=\"" +
-                   number(f.letterSpacing.value_or(0)) + "\" KERNING=\"" +
-                   (f.kerning.value_or(false) ? "1" : "0") + "\">";
-            if (f.bold.value_or(false)) out += "<B>";
-            if (f.italic.value_or(false)) out += "<I>";
-            if (f.underline.value_or(false)) out += "<U>";
-            appendMarkupEscaped(out,
-                                encodeUtf8(std::u32string_view(text_).substr(run, runEnd - run)));
-            if (f.underline.value_or(false)) out += "</U>";
-            if (f.italic.value_or(false)) out += "</I>";
-            if (f.bold.value_or(false)) out += "</B>";
-            out += "</FONT>";
-            if (runEnd == run) break;
-            run = runEnd;
-        }
-        out += block.empty() ? "</P>" : "</P></TEXTFORMAT>";
-        if (end >= text_.size()) break;
-        start = end + 1;
-    }
-    return out;
+    FormattedText t{text_, formats_, formatOf_};
+    return writeHtml(t);
 }
 
 FieldSettings TextFieldModel::settings() const {
@@ -262,38 +188,20 @@ StyledText TextFieldModel::styled() const {
     StyledText t;
     t.text = text_;
     auto charFormat = [&](const TextFormat& f) {
-        CharFormat c;
-        c.face = f.font.value_or("Times New Roman");
-        c.bold = f.bold.value_or(false);
-        c.italic = f.italic.value_or(false);
-        c.underline = f.underline.value_or(false);
-        c.size = float(std::clamp(f.size.value_or(12), 0.0, 1000.0) * 20);
-        uint32_t rgb = f.color.value_or(0);
-        c.color = Rgba{uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255};
-        c.letterSpacing = float(std::clamp(f.letterSpacing.value_or(0), -1000.0, 1000.0) * 20);
-        c.kerning = f.kerning.value_or(false);
+        CharFormat c = charFormatOf(f);
         if (embedFonts) c.embedded = movieFont(movie_, c.face, c.bold, c.italic);
         return c;
     };
-    auto paragraphFormat = [](const TextFormat& f) {
-        ParagraphFormat p;
-        p.align = f.align.value_or(TextAlign::Left);
-        p.leftMargin = float(std::clamp(f.leftMargin.value_or(0), 0.0, 1000.0) * 20);
-        p.rightMargin = float(std::clamp(f.rightMargin.value_or(0), 0.0, 1000.0) * 20);
-        p.indent = float(std::clamp(f.indent.value_or(0), -1000.0, 1000.0) * 20);
-        p.leading = float(std::clamp(f.leading.value_or(0), -1000.0, 1000.0) * 20);
-        return p;
-    };
     if (text_.empty()) {
         t.formats.push_back(charFormat(newFormat));
-        t.paragraphs.push_back(paragraphFormat(newFormat));
+        t.paragraphs.push_back(paragraphFormatOf(newFormat));
         return t;
     }
     for (const TextFormat& f : formats_) t.formats.push_back(charFormat(f));
     t.formatOf = formatOf_;
     size_t start = 0;
     while (start <= text_.size()) {
-        t.paragraphs.push_back(paragraphFormat(formatAt(start)));
+        t.paragraphs.push_back(paragraphFormatOf(formatAt(start)));
         size_t end = start;
         while (end < text_.size() && !isBreak(text_[end])) ++end;
         if (end >= text_.size()) break;

@@ -1,5 +1,7 @@
 #include "TextFormat.h"
 
+#include <algorithm>
+
 namespace swf {
 
 namespace {
@@ -45,6 +47,30 @@ TextFormat defaultTextFormat() {
     f.leftMargin = f.rightMargin = f.indent = f.leading = f.blockIndent = f.letterSpacing = 0;
     f.tabStops = std::vector<double>{};
     return f;
+}
+
+CharFormat charFormatOf(const TextFormat& f) {
+    CharFormat c;
+    c.face = f.font.value_or("Times New Roman");
+    c.bold = f.bold.value_or(false);
+    c.italic = f.italic.value_or(false);
+    c.underline = f.underline.value_or(false);
+    c.size = float(std::clamp(f.size.value_or(12), 0.0, 1000.0) * 20);
+    uint32_t rgb = f.color.value_or(0);
+    c.color = Rgba{uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255};
+    c.letterSpacing = float(std::clamp(f.letterSpacing.value_or(0), -1000.0, 1000.0) * 20);
+    c.kerning = f.kerning.value_or(false);
+    return c;
+}
+
+ParagraphFormat paragraphFormatOf(const TextFormat& f) {
+    ParagraphFormat p;
+    p.align = f.align.value_or(TextAlign::Left);
+    p.leftMargin = float(std::clamp(f.leftMargin.value_or(0), 0.0, 1000.0) * 20);
+    p.rightMargin = float(std::clamp(f.rightMargin.value_or(0), 0.0, 1000.0) * 20);
+    p.indent = float(std::clamp(f.indent.value_or(0), -1000.0, 1000.0) * 20);
+    p.leading = float(std::clamp(f.leading.value_or(0), -1000.0, 1000.0) * 20);
+    return p;
 }
 
 const char* alignName(TextAlign align) {

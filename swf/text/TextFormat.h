@@ -31,6 +31,12 @@ struct TextFormat {
 // The format a field starts with when nothing says otherwise.
 TextFormat defaultTextFormat();
 
+// What layout takes from a format: the character attributes (the device
+// face; the caller picks an embedded font) and the paragraph attributes,
+// in twips, kept to sane ranges.
+CharFormat charFormatOf(const TextFormat& format);
+ParagraphFormat paragraphFormatOf(const TextFormat& format);
+
 // Alignment names as scripts write them ("left", "right", "center", "justify").
 const char* alignName(TextAlign align);
 std::optional<TextAlign> alignFromName(const std::string& name);

@@ -151,6 +151,16 @@ void keep(Machine& m, Object* self, const char* name, const Value& v) {
     m.defineOwn(self, std::string("\x01") + name, v, propFlags::DontEnum | propFlags::DontDelete);
 }
 
+// The rendering settings (CSMTextSettings) the movie gives a placed field.
+const CsmTextSettingsTag* textSettings(Machine& m, Object* self) {
+    EditText* f = fieldOf(self);
+    const Character* c = f ? f->character() : nullptr;
+    if (!c) return nullptr;
+    const auto& all = m.stage().movie().tables.textSettings;
+    auto it = all.find(c->id);
+    return it == all.end() ? nullptr : &it->second;
+}
+
 #define FLAG(field)                                                        \
     [](Machine&, Object*, TextFieldModel& t) -> Value { return t.field; }, \
         [](Machine& m, Object*, TextFieldModel& t, const Value& v) {       \
@@ -169,10 +179,43 @@ uint32_t colorValue(Machine& m, const Value& v) {
 
 // In definition order: enumeration shows them newest first.
 const Accessor kAccessors[] = {
-    {"gridFitType", KEPT("gridFitType", std::string("pixel"))},
-    {"antiAliasType", KEPT("antiAliasType", std::string("normal"))},
-    {"thickness", KEPT("thickness", 0.0)},
-    {"sharpness", KEPT("sharpness", 0.0)},
+    {"gridFitType",
+     [](Machine& m, Object* self, TextFieldModel&) -> Value {
+         const CsmTextSettingsTag* csm = textSettings(m, self);
+         const char* names[] = {"none", "pixel", "subpixel"};
+         return kept(m, self, "gridFitType",
+                     std::string(csm && csm->gridFit < 3 ? names[csm->gridFit] : "pixel"));
+     },
+     [](Machine& m, Object* self, TextFieldModel&, const Value& v) {
+         std::string s = m.toString(v);
+         if (s == "none" || s == "pixel" || s == "subpixel") keep(m, self, "gridFitType", s);
+     }},
+    {"antiAliasType",
+     [](Machine& m, Object* self, TextFieldModel&) -> Value {
+         const CsmTextSettingsTag* csm = textSettings(m, self);
+         return kept(m, self, "antiAliasType",
+                     std::string(csm && csm->useFlashType ? "advanced" : "normal"));
+     },
+     [](Machine& m, Object* self, TextFieldModel&, const Value& v) {
+         std::string s = m.toString(v);
+         if (s == "normal" || s == "advanced") keep(m, self, "antiAliasType", s);
+     }},
+    {"thickness",
+     [](Machine& m, Object* self, TextFieldModel&) -> Value {
+         const CsmTextSettingsTag* csm = textSettings(m, self);
+         return kept(m, self, "thickness", csm ? double(csm->thickness) : 0.0);
+     },
+     [](Machine& m, Object* self, TextFieldModel&, const Value& v) {
+         keep(m, self, "thickness", m.toNumber(v));
+     }},
+    {"sharpness",
+     [](Machine& m, Object* self, TextFieldModel&) -> Value {
+         const CsmTextSettingsTag* csm = textSettings(m, self);
+         return kept(m, self, "sharpness", csm ? double(csm->sharpness) : 0.0);
+     },
+     [](Machine& m, Object* self, TextFieldModel&, const Value& v) {
+         keep(m, self, "sharpness", m.toNumber(v));
+     }},
     {"filters", KEPT("filters", Value())},
     {"scroll", [](Machine&, Object*, TextFieldModel& t) -> Value { return double(t.scroll); },
      [](Machine& m, Object*, TextFieldModel& t, const Value& v) {
@@ -379,7 +422,7 @@ Value textExtent(Machine& m, Object* format, std::span<Value> args) {
     const FieldLayout& layout = model.layout(m.stage().deviceFonts());
     double ascent = layout.lines.empty() ? 0 : pixels(layout.lines.front().ascent);
     double descent = layout.lines.empty() ? 0 : pixels(layout.lines.front().descent);
-    Object* o = m.newPlain();
+    Object* o = m.newObject(nullptr);  // a bare object, no prototype
     m.set(o, "ascent", std::round(ascent));
     m.set(o, "descent", std::round(descent));
     m.set(o, "width", std::round(t.width));
@@ -396,10 +439,8 @@ Value createTextField(Machine& m, MovieClip& parent, std::span<Value> args) {
     if (!std::isfinite(depth)) return {};
     auto field = std::make_unique<EditText>();
     TextFieldModel& model = field->model(m.stage().movie());
-    auto twips = [&](const Value& v) {
-        double n = m.toNumber(v);
-        return std::isfinite(n) ? float(std::clamp(n, -1e7, 1e7) * 20) : 0.0f;
-    };
+    // Position and size are whole pixels, cut toward zero.
+    auto twips = [&](const Value& v) { return float(toInt32(m.toNumber(v))) * 20; };
     float w = twips(args[4]), h = twips(args[5]);
     model.bounds = {0, 0, std::max(0.0f, w), std::max(0.0f, h)};
     field->matrix.tx = twips(args[2]);

@@ -11,7 +11,7 @@ namespace swf::avm1 {
 
 namespace {
 
-enum class Kind { String, Integer, Color, Boolean, Align, Number, TabStops, Display };
+enum class Kind { Font, String, Integer, Color, Boolean, Align, Number, TabStops, Display };
 
 struct Attribute {
     const char* name;
@@ -20,7 +20,7 @@ struct Attribute {
 
 // In the constructor's argument order first.
 constexpr Attribute kAttributes[] = {
-    {"font", Kind::String},          {"size", Kind::Integer},        {"color", Kind::Color},
+    {"font", Kind::Font},            {"size", Kind::Integer},        {"color", Kind::Color},
     {"bold", Kind::Boolean},         {"italic", Kind::Boolean},      {"underline", Kind::Boolean},
     {"url", Kind::String},           {"target", Kind::String},       {"align", Kind::Align},
     {"leftMargin", Kind::Integer},   {"rightMargin", Kind::Integer}, {"indent", Kind::Integer},
@@ -29,6 +29,7 @@ constexpr Attribute kAttributes[] = {
     {"letterSpacing", Kind::Number},
 };
 constexpr size_t kConstructorArguments = 13;
+constexpr size_t kFontNameLimit = 64;
 
 std::string slot(const char* name) { return std::string("\x01") + name; }
 
@@ -46,10 +47,21 @@ double truncated(Machine& m, const Value& v) { return double(toInt32(m.toNumber(
 
 // The value a write leaves, or nothing when the write is ignored.
 std::optional<Value> convert(Machine& m, Kind kind, const Value& v) {
-    if (v.isNullish()) return kind == Kind::Display ? Value(std::string("inline")) : Value::null();
+    if (kind == Kind::Display) {
+        // Anything but a known name makes a block.
+        std::string s = v.isNullish() ? "" : m.toString(v);
+        return Value(s == "inline" || s == "none" ? s : std::string("block"));
+    }
+    if (v.isNullish()) return Value::null();
     switch (kind) {
         case Kind::String:
             return Value(m.toString(v));
+        case Kind::Font: {
+            // A face name keeps at most 64 characters.
+            std::u32string name = decodeUtf8(m.toString(v));
+            if (name.size() > kFontNameLimit) name.resize(kFontNameLimit);
+            return Value(encodeUtf8(name));
+        }
         case Kind::Integer:
             return Value(truncated(m, v));
         case Kind::Color:
@@ -63,11 +75,8 @@ std::optional<Value> convert(Machine& m, Kind kind, const Value& v) {
             if (!a) return std::nullopt;
             return Value(std::string(alignName(*a)));
         }
-        case Kind::Display: {
-            std::string s = m.toString(v);
-            if (s == "block" || s == "inline" || s == "none") return Value(s);
-            return std::nullopt;
-        }
+        case Kind::Display:
+            break;
         case Kind::TabStops: {
             if (!v.isObject()) return Value::null();
             std::vector<Value> items = m.arrayItems(v.object);

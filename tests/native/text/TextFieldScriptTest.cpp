@@ -174,8 +174,7 @@ TEST(TextFieldScript, HtmlTextWritesEveryRunWithItsFormat) {
         traceOf(8, a),
         (Lines{
             "<P ALIGN=\"RIGHT\"><FONT FACE=\"Times New Roman\" SIZE=\"12\" COLOR=\"#000000\" "
-            "LETTERSPACING=\"0\" KERNING=\"0\">a</FONT><FONT FACE=\"Times New Roman\" "
-            "SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\"><B>b</B></FONT></P>",
+            "LETTERSPACING=\"0\" KERNING=\"0\">a<B>b</B></FONT></P>",
             "ab"}));
 }
 

@@ -264,8 +264,9 @@ TEST_F(Layout, EmbeddedGlyphsUseTheFontsAdvancesAndAscent) {
 TEST(HtmlText, KeepsTheTextAndItsBreaks) {
     EXPECT_EQ(swf::htmlToText("<p align=\"center\"><font face=\"_sans\" size=\"12\">Hi &amp; "
                               "bye</font></p><p>next<br/>line</p>"),
-              "Hi & bye\rnext\rline");
-    EXPECT_EQ(swf::htmlToText("<li>one</li><li>two</li>"), "\xe2\x80\xa2 one\r\xe2\x80\xa2 two");
+              "Hi & bye\rnext\rline\r");
+    // A bullet is the paragraph's, not a character of the text.
+    EXPECT_EQ(swf::htmlToText("<li>one</li><li>two</li>"), "one\rtwo\r");
     EXPECT_EQ(swf::htmlToText("a&lt;b&gt;&#65;&#x42;&unknown;<blink>c</blink>"),
               "a<b>AB&unknown;c");
     EXPECT_EQ(swf::htmlToText("\xed\x99\x94<b>x"), "\xed\x99\x94x");
@@ -305,7 +306,7 @@ TEST_F(Layout, StyledLinesTakeTheirHighestFormatAndParagraphAlignment) {
     s.multiline = true;
     s.format.face = "_sans";
     swf::StyledText t = swf::parseHtml(
-        "<p>small <font size=\"40\">BIG</font></p><p align=\"right\"><u>under</u></p>", s.format);
+        "<p>small <font size=\"40\">BIG</font></p><p align=\"right\"><u>under</u>", s.format);
     FieldLayout l;
     swf::layoutField(s, t, fonts, l);
     ASSERT_EQ(l.lines.size(), 2u);
