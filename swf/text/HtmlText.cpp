@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -107,6 +107,13 @@ bool isBreak(char32_t c) { return c == '\r' || c == '\n'; }
 
 bool isWhite(char32_t c) { return c == ' ' || c == '\t' || isBreak(c); }
 
+void takeParagraphAttributes(TextFormat& f, const TextFormat& paragraph) {
+    f.align = paragraph.align, f.bullet = paragraph.bullet;
+    f.leftMargin = paragraph.leftMargin, f.rightMargin = paragraph.rightMargin;
+    f.indent = paragraph.indent, f.blockIndent = paragraph.blockIndent;
+    f.leading = paragraph.leading, f.tabStops = paragraph.tabStops;
+}
+
 class Reader {
 public:
     Reader(const TextFormat& base, HtmlReading how) : how_(how) { stack_.push_back(base); }
@@ -135,13 +142,13 @@ public:
         }
         if (n == "p" || n == "li") {
             if (n == "p" && t.closing) {
-                // Paragraphs do not nest: the open one ends, with the tags left open in it.
-                auto open = std::find(names_.rbegin(), names_.rend(), "p");
-                if (open == names_.rend()) return;
-                if (how_.multiline) tagBreak();
-                size_t at = size_t(names_.rend() - open) - 1;
-                names_.resize(at);
-                stack_.resize(at + 1, stack_.front());
+                // Paragraphs do not nest: the open one ends; tags opened in it stay open.
+                auto open = std::find(names_.begin(), names_.end(), "p");
+                if (open == names_.end()) return;
+                if (how_.multiline) paragraphEnd();
+                size_t at = size_t(open - names_.begin());
+                names_.erase(open);
+                stack_.erase(stack_.begin() + ptrdiff_t(at) + 1);
                 return;
             }
             if (t.closing) {
@@ -160,8 +167,8 @@ public:
             push(n, f);
             return;
         }
-        bool known = n == "b" || n == "i" || n == "u" || n == "font" || n == "a" ||
-                     n == "textformat";
+        bool known =
+            n == "b" || n == "i" || n == "u" || n == "font" || n == "a" || n == "textformat";
         if (!known) return;
         if (t.closing) return pop(n);
         TextFormat f = stack_.back();
@@ -197,7 +204,8 @@ public:
                 std::vector<double> stops;
                 for (size_t at = 0; at < a->size();) {
                     size_t comma = std::min(a->find(',', at), a->size());
-                    stops.push_back(std::trunc(std::strtod(a->substr(at, comma - at).c_str(), nullptr)));
+                    stops.push_back(
+                        std::trunc(std::strtod(a->substr(at, comma - at).c_str(), nullptr)));
                     at = comma + 1;
                 }
                 f.tabStops = std::move(stops);
@@ -215,10 +223,7 @@ public:
             TextFormat paragraph = out_.formats[out_.formatOf[start]];
             for (size_t i = start + 1; i <= end && i < out_.text.size(); ++i) {
                 TextFormat f = out_.formats[out_.formatOf[i]];
-                f.align = paragraph.align, f.bullet = paragraph.bullet;
-                f.leftMargin = paragraph.leftMargin, f.rightMargin = paragraph.rightMargin;
-                f.indent = paragraph.indent, f.blockIndent = paragraph.blockIndent;
-                f.leading = paragraph.leading, f.tabStops = paragraph.tabStops;
+                takeParagraphAttributes(f, paragraph);
                 out_.formatOf[i] = formatIndex(f);
             }
             start = end + 1;
@@ -237,6 +242,16 @@ private:
         write('\r');
         pendingSpace_ = false;
     }
+    // The break ending a p takes the character attributes of the last FONT
+    // closed, wherever it was, else the field's own.
+    void paragraphEnd() {
+        TextFormat f = lastClosedFont_ ? *lastClosedFont_ : stack_.front();
+        takeParagraphAttributes(f, stack_.back());
+        out_.text.push_back('\r');
+        out_.formatOf.push_back(formatIndex(f));
+        paragraphOpen_ = pendingSpace_ = false;
+        afterBreak_ = true;
+    }
     void push(const std::string& name, const TextFormat& f) {
         if (stack_.size() > 256) return;  // nesting a hostile movie piles up
         stack_.push_back(f);
@@ -245,6 +260,7 @@ private:
     // A closing tag ends the innermost open tag when it names it, else nothing.
     void pop(const std::string& name) {
         if (names_.empty() || names_.back() != name) return;
+        if (name == "font") lastClosedFont_ = stack_.back();
         names_.pop_back();
         stack_.pop_back();
     }
@@ -260,6 +276,7 @@ private:
     std::vector<std::string> names_;
     FormattedText out_;
     bool paragraphOpen_ = false, afterBreak_ = true, pendingSpace_ = false;
+    std::optional<TextFormat> lastClosedFont_;
 };
 
 std::string number(double v) {
@@ -282,8 +299,11 @@ struct FontAttributes {
     bool kerning = false;
 
     explicit FontAttributes(const TextFormat& f)
-        : face(f.font.value_or("")), size(f.size.value_or(12)), color(f.color.value_or(0)),
-          letterSpacing(f.letterSpacing.value_or(0)), kerning(f.kerning.value_or(false)) {}
+        : face(f.font.value_or("")),
+          size(f.size.value_or(12)),
+          color(f.color.value_or(0)),
+          letterSpacing(f.letterSpacing.value_or(0)),
+          kerning(f.kerning.value_or(false)) {}
     bool operator==(const FontAttributes&) const = default;
 
     // The attributes that differ from `outer` (all of them with no outer tag).
@@ -330,8 +350,8 @@ void writeParagraph(std::string& out, const FormattedText& t, size_t start, size
     std::string block = textFormatTag(pf);
     bool bullet = pf.bullet.value_or(false);
     out += block;
-    out += bullet ? "<LI>" : "<P ALIGN=\"" + upper(alignName(pf.align.value_or(TextAlign::Left))) +
-                                 "\">";
+    out += bullet ? "<LI>"
+                  : "<P ALIGN=\"" + upper(alignName(pf.align.value_or(TextAlign::Left))) + "\">";
     std::vector<FontAttributes> fonts;  // the open FONT tags, outermost first
     size_t last = std::min(end + 1, t.text.size());
     for (size_t run = start; run < last;) {
@@ -451,12 +471,12 @@ StyledText parseHtml(std::string_view html, const FieldFormat& base) {
         out.formats.push_back(std::move(c));
     }
     out.formatOf = std::move(t.formatOf);
-    out.paragraphs.push_back(paragraphFormatOf(t.formats.empty() ? textFormatOf(base)
-                                                                 : t.formats[out.formatOf[0]]));
+    out.paragraphs.push_back(
+        paragraphFormatOf(t.formats.empty() ? textFormatOf(base) : t.formats[out.formatOf[0]]));
     for (size_t i = 0; i < out.text.size(); ++i)
         if (isBreak(out.text[i]))
-            out.paragraphs.push_back(paragraphFormatOf(
-                t.formats[out.formatOf[std::min(i + 1, out.text.size() - 1)]]));
+            out.paragraphs.push_back(
+                paragraphFormatOf(t.formats[out.formatOf[std::min(i + 1, out.text.size() - 1)]]));
     return out;
 }
 

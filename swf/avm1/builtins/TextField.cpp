@@ -442,7 +442,7 @@ Value createTextField(Machine& m, MovieClip& parent, std::span<Value> args) {
     // Position and size are whole pixels, cut toward zero.
     auto twips = [&](const Value& v) { return float(toInt32(m.toNumber(v))) * 20; };
     float w = twips(args[4]), h = twips(args[5]);
-    model.bounds = {0, 0, std::max(0.0f, w), std::max(0.0f, h)};
+    model.bounds = {0, 0, std::abs(w), std::abs(h)};  // a negative size counts as positive
     field->matrix.tx = twips(args[2]);
     field->matrix.ty = twips(args[3]);
     DisplayObject* placed = m.stage().adopt(

@@ -20,12 +20,24 @@ struct Attribute {
 
 // In the constructor's argument order first.
 constexpr Attribute kAttributes[] = {
-    {"font", Kind::Font},            {"size", Kind::Integer},        {"color", Kind::Color},
-    {"bold", Kind::Boolean},         {"italic", Kind::Boolean},      {"underline", Kind::Boolean},
-    {"url", Kind::String},           {"target", Kind::String},       {"align", Kind::Align},
-    {"leftMargin", Kind::Integer},   {"rightMargin", Kind::Integer}, {"indent", Kind::Integer},
-    {"leading", Kind::Integer},      {"blockIndent", Kind::Integer}, {"tabStops", Kind::TabStops},
-    {"bullet", Kind::Boolean},       {"display", Kind::Display},     {"kerning", Kind::Boolean},
+    {"font", Kind::Font},
+    {"size", Kind::Integer},
+    {"color", Kind::Color},
+    {"bold", Kind::Boolean},
+    {"italic", Kind::Boolean},
+    {"underline", Kind::Boolean},
+    {"url", Kind::String},
+    {"target", Kind::String},
+    {"align", Kind::Align},
+    {"leftMargin", Kind::Integer},
+    {"rightMargin", Kind::Integer},
+    {"indent", Kind::Integer},
+    {"leading", Kind::Integer},
+    {"blockIndent", Kind::Integer},
+    {"tabStops", Kind::TabStops},
+    {"bullet", Kind::Boolean},
+    {"display", Kind::Display},
+    {"kerning", Kind::Boolean},
     {"letterSpacing", Kind::Number},
 };
 constexpr size_t kConstructorArguments = 13;

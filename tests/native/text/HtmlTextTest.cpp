@@ -20,7 +20,8 @@ swf::TextFormat base() {
 // F0 stands for the base format's FONT tag, P for a left paragraph.
 std::string expand(std::string html) {
     const std::pair<std::string, std::string> short_[] = {
-        {"<F0>", "<FONT FACE=\"Sans\" SIZE=\"6\" COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\">"},
+        {"<F0>",
+         "<FONT FACE=\"Sans\" SIZE=\"6\" COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\">"},
         {"<P>", "<P ALIGN=\"LEFT\">"}};
     for (const auto& [from, to] : short_)
         for (size_t at = html.find(from); at != std::string::npos; at = html.find(from, at))
@@ -120,6 +121,15 @@ TEST(HtmlText, FontTagsNestGivingWhatDiffers) {
         {"<font color=\"#aaaaaa\">test</font>\ntest", false, "test\rtest",
          "<P><FONT FACE=\"Sans\" SIZE=\"6\" COLOR=\"#AAAAAA\" LETTERSPACING=\"0\" KERNING=\"0\">"
          "test<FONT COLOR=\"#000000\"></FONT></FONT></P><P><F0>test</FONT></P>"},
+        // The break ending a p takes the character attributes of the last FONT closed.
+        {"<p><font color=\"#111111\">test</font></p>\n", true, "test\r\r",
+         "<P><FONT FACE=\"Sans\" SIZE=\"6\" COLOR=\"#111111\" LETTERSPACING=\"0\" KERNING=\"0\">"
+         "test</FONT></P><P><F0></FONT></P>"},
+        {"<p>a<font color=\"#121212\"></font><p>b</p><font color=\"#131313\"><p>c</p></font>", true,
+         "ab\rc\r",
+         "<P><F0>ab<FONT COLOR=\"#121212\"></FONT></FONT></P><P><FONT FACE=\"Sans\" SIZE=\"6\" "
+         "COLOR=\"#131313\" LETTERSPACING=\"0\" KERNING=\"0\">c<FONT COLOR=\"#121212\"></FONT>"
+         "</FONT></P>"},
         {"<font kerning=\"1\"><i><br></i>text</font>", true, "\rtext",
          "<P><FONT FACE=\"Sans\" SIZE=\"6\" COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"1\">"
          "<I></I></FONT></P><P><FONT FACE=\"Sans\" SIZE=\"6\" COLOR=\"#000000\" "

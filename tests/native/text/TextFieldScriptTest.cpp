@@ -172,10 +172,9 @@ TEST(TextFieldScript, HtmlTextWritesEveryRunWithItsFormat) {
     traceMember(a, "t", "text");
     EXPECT_EQ(
         traceOf(8, a),
-        (Lines{
-            "<P ALIGN=\"RIGHT\"><FONT FACE=\"Times New Roman\" SIZE=\"12\" COLOR=\"#000000\" "
-            "LETTERSPACING=\"0\" KERNING=\"0\">a<B>b</B></FONT></P>",
-            "ab"}));
+        (Lines{"<P ALIGN=\"RIGHT\"><FONT FACE=\"Times New Roman\" SIZE=\"12\" COLOR=\"#000000\" "
+               "LETTERSPACING=\"0\" KERNING=\"0\">a<B>b</B></FONT></P>",
+               "ab"}));
 }
 
 TEST(TextFieldScript, RemoveTextFieldTakesTheFieldOffTheList) {
