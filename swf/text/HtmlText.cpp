@@ -120,7 +120,7 @@ public:
 
     void character(char32_t c) {
         if (how_.condenseWhite && isWhite(c)) {
-            if (pendingSpace_ || afterBreak_) return;
+            if (pendingSpace_ || (afterBreak_ && !how_.beforeVersion8)) return;
             c = ' ';
             pendingSpace_ = true;
         } else {
@@ -135,6 +135,8 @@ public:
     }
 
     void tag(const Tag& t) {
+        // Before version 8 white space condenses only within the text between two tags.
+        if (how_.beforeVersion8) pendingSpace_ = false;
         const std::string& n = t.name;
         if (n == "br") {
             if (how_.multiline && !t.closing) tagBreak();
@@ -185,10 +187,12 @@ public:
                 if (auto size = fontSize(*a, f.size.value_or(12))) f.size = size;
             if (const std::string* a = t.attribute("color"))
                 if (auto c = parseColor(*a)) f.color = c;
-            if (const std::string* a = t.attribute("letterspacing"))
-                f.letterSpacing = std::strtod(a->c_str(), nullptr);
-            if (const std::string* a = t.attribute("kerning"))
-                f.kerning = std::strtol(a->c_str(), nullptr, 10) != 0;
+            if (!how_.beforeVersion8) {
+                if (const std::string* a = t.attribute("letterspacing"))
+                    f.letterSpacing = std::strtod(a->c_str(), nullptr);
+                if (const std::string* a = t.attribute("kerning"))
+                    f.kerning = std::strtol(a->c_str(), nullptr, 10) != 0;
+            }
         }
         if (n == "a") {
             if (const std::string* a = t.attribute("href")) f.url = *a;
@@ -412,12 +416,26 @@ TextFormat textFormatOf(const FieldFormat& base) {
 
 FormattedText readHtml(std::string_view html, const TextFormat& base, HtmlReading how) {
     Reader r(base, how);
+    // The text between two tags, passed on whole (or dropped when blank).
+    std::u32string segment;
+    std::vector<bool> fromEntity;  // for each character of the segment
+    bool blank = true;
+    auto flush = [&] {
+        if (!(how.beforeVersion8 && blank))
+            for (size_t k = 0; k < segment.size(); ++k)
+                isBreak(segment[k]) && !fromEntity[k] ? r.textBreak() : r.character(segment[k]);
+        segment.clear();
+        fromEntity.clear();
+        blank = true;
+    };
     for (size_t i = 0; i < html.size();) {
         char c = html[i];
         if (c == '&') {
             auto [code, length] = entity(html, i);
             if (length) {
-                r.character(code);
+                segment.push_back(code);
+                fromEntity.push_back(true);
+                blank = false;
                 i += length;
                 continue;
             }
@@ -425,6 +443,7 @@ FormattedText readHtml(std::string_view html, const TextFormat& base, HtmlReadin
         if (c == '<') {
             size_t end = html.find('>', i);
             if (end == std::string_view::npos) break;  // an unclosed tag ends the text
+            flush();
             r.tag(parseTag(html.substr(i + 1, end - i - 1)));
             i = end + 1;
             continue;
@@ -440,12 +459,12 @@ FormattedText readHtml(std::string_view html, const TextFormat& base, HtmlReadin
             if (decoded.size() != 1) length = 1, decoded = U"\uFFFD";
             one = decoded[0];
         }
-        if (isBreak(one))
-            r.textBreak();
-        else
-            r.character(one);
+        segment.push_back(one);
+        fromEntity.push_back(false);
+        blank = blank && isWhite(one);
         i += length;
     }
+    flush();
     return r.finish();
 }
 

@@ -26,6 +26,10 @@ struct HtmlReading {
     bool multiline = true;
     // Runs of white space show as one space; line breaks in the text are white space.
     bool condenseWhite = false;
+    // Movies before version 8: text between tags that is only white space
+    // is dropped, condensed white space may start a paragraph, and FONT's
+    // letterSpacing and kerning are not read.
+    bool beforeVersion8 = false;
 };
 
 // The text and formats of `html`, `base` where the tags say nothing. Each

@@ -71,6 +71,7 @@ TextFieldModel::TextFieldModel(const EditTextTag& tag, const Movie& movie)
     embedFonts = tag.useOutlines;
     autoSize = tag.autoSize ? AutoSize::Left : AutoSize::None;
     maxChars = tag.maxLength.value_or(0);
+    movieVersion = movie.info.version;
     variable = tag.variableName;
     CharFormat c;
     c.face = s.format.face;
@@ -158,7 +159,8 @@ void TextFieldModel::compactFormats() {
 }
 
 void TextFieldModel::setHtml(std::string_view html) {
-    FormattedText read = readHtml(html, newFormat, HtmlReading{multiline, condenseWhite});
+    FormattedText read =
+        readHtml(html, newFormat, HtmlReading{multiline, condenseWhite, movieVersion < 8});
     text_ = std::move(read.text);
     formats_ = std::move(read.formats);
     formatOf_ = std::move(read.formatOf);

@@ -32,6 +32,7 @@ public:
     bool wordWrap = false, multiline = false, password = false, html = false;
     bool selectable = true, editable = false, border = false, background = false;
     bool embedFonts = false, condenseWhite = false;
+    int movieVersion = 8;  // of the movie the field is in: HTML reads differently before 8
     AutoSize autoSize = AutoSize::None;
     uint32_t borderColor = 0, backgroundColor = 0xFFFFFF;
     int maxChars = 0;  // 0: no limit

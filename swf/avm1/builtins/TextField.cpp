@@ -439,6 +439,7 @@ Value createTextField(Machine& m, MovieClip& parent, std::span<Value> args) {
     if (!std::isfinite(depth)) return {};
     auto field = std::make_unique<EditText>();
     TextFieldModel& model = field->model(m.stage().movie());
+    model.movieVersion = m.version();
     // Position and size are whole pixels, cut toward zero.
     auto twips = [&](const Value& v) { return float(toInt32(m.toNumber(v))) * 20; };
     float w = twips(args[4]), h = twips(args[5]);

@@ -152,4 +152,22 @@ TEST(HtmlText, CondensedWhiteSpace) {
     for (const Case& c : cases) check(c, {c.multiline, true});
 }
 
+TEST(HtmlText, MoviesBeforeVersion8) {
+    const Case cases[] = {
+        // Text between tags that is only white space is dropped.
+        {"\n", false, "", ""},
+        {"<b>test</b>\n", false, "test", "<P><F0><B>test</B></FONT></P>"},
+        {"\ntest\n", false, "\rtest\r", "<P><F0></FONT></P><P><F0>test</FONT></P>"},
+        // FONT has no kerning yet.
+        {"<font kerning=\"1\">text</font>", false, "text", "<P><F0>text</FONT></P>"},
+    };
+    for (const Case& c : cases) check(c, {c.multiline, false, true});
+    // Condensed white space may start a paragraph, and condenses only
+    // within the text between two tags.
+    check({"\n \tasdf \t  \n", false, " asdf ", "<P><F0> asdf </FONT></P>"}, {false, true, true});
+    check({" <b> test1 </b> <b> test2 </b> ", false, " test1  test2 ",
+           "<P><F0><B> test1  test2 </B></FONT></P>"},
+          {false, true, true});
+}
+
 }  // namespace
