@@ -159,8 +159,9 @@ void TextFieldModel::compactFormats() {
 }
 
 void TextFieldModel::setHtml(std::string_view html) {
-    FormattedText read =
-        readHtml(html, newFormat, HtmlReading{multiline, condenseWhite, movieVersion < 8});
+    // Before version 7 every field reads p, li and br as a multiline one does.
+    HtmlReading how{multiline || movieVersion < 7, condenseWhite, movieVersion < 8};
+    FormattedText read = readHtml(html, newFormat, how);
     text_ = std::move(read.text);
     formats_ = std::move(read.formats);
     formatOf_ = std::move(read.formatOf);

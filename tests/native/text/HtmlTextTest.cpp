@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "swf/text/HtmlText.h"
+#include "swf/text/TextFieldModel.h"
 
 namespace {
 
@@ -168,6 +169,22 @@ TEST(HtmlText, MoviesBeforeVersion8) {
     check({" <b> test1 </b> <b> test2 </b> ", false, " test1  test2 ",
            "<P><F0><B> test1  test2 </B></FONT></P>"},
           {false, true, true});
+}
+
+// A field reads HTML by its movie's version: before 7 a single-line field
+// ends paragraphs at p, li and br as a multiline one does; before 8 the
+// line break between the paragraphs is blank text, dropped.
+TEST(HtmlText, FieldsReadByTheirMoviesVersion) {
+    struct VersionCase {
+        int version;
+        const char* text;
+    };
+    for (VersionCase c : {VersionCase{6, "a\rb\r"}, VersionCase{7, "ab"}, VersionCase{8, "a\rb"}}) {
+        swf::TextFieldModel field;
+        field.movieVersion = c.version;
+        field.setHtml("<p>a</p>\n<p>b</p>");
+        EXPECT_EQ(swf::encodeUtf8(field.text()), c.text) << "version " << c.version;
+    }
 }
 
 }  // namespace
