@@ -151,6 +151,7 @@ public:
                 size_t at = size_t(open - names_.begin());
                 names_.erase(open);
                 stack_.erase(stack_.begin() + ptrdiff_t(at) + 1);
+                topIndex_.reset();
                 return;
             }
             if (t.closing) {
@@ -225,10 +226,15 @@ public:
             size_t end = start;
             while (end < out_.text.size() && !isBreak(out_.text[end])) ++end;
             TextFormat paragraph = out_.formats[out_.formatOf[start]];
+            uint32_t from = UINT32_MAX, to = 0;  // the last format changed, for runs
             for (size_t i = start + 1; i <= end && i < out_.text.size(); ++i) {
-                TextFormat f = out_.formats[out_.formatOf[i]];
-                takeParagraphAttributes(f, paragraph);
-                out_.formatOf[i] = formatIndex(f);
+                if (out_.formatOf[i] != from) {
+                    from = out_.formatOf[i];
+                    TextFormat f = out_.formats[from];
+                    takeParagraphAttributes(f, paragraph);
+                    to = formatIndex(f);
+                }
+                out_.formatOf[i] = to;
             }
             start = end + 1;
         }
@@ -237,8 +243,9 @@ public:
 
 private:
     void write(char32_t c) {
+        if (!topIndex_) topIndex_ = formatIndex(stack_.back());
         out_.text.push_back(c);
-        out_.formatOf.push_back(formatIndex(stack_.back()));
+        out_.formatOf.push_back(*topIndex_);
         paragraphOpen_ = !isBreak(c);
         afterBreak_ = isBreak(c);
     }
@@ -259,6 +266,7 @@ private:
     void push(const std::string& name, const TextFormat& f) {
         if (stack_.size() > 256) return;  // nesting a hostile movie piles up
         stack_.push_back(f);
+        topIndex_.reset();
         names_.push_back(name);
     }
     // A closing tag ends the innermost open tag when it names it, else nothing.
@@ -267,9 +275,13 @@ private:
         if (name == "font") lastClosedFont_ = stack_.back();
         names_.pop_back();
         stack_.pop_back();
+        topIndex_.reset();
     }
+    // The recent formats are shared; looking further back would make
+    // markup with thousands of distinct tags slow.
     uint32_t formatIndex(const TextFormat& f) {
-        for (size_t i = out_.formats.size(); i-- > 0;)
+        size_t stop = out_.formats.size() > 64 ? out_.formats.size() - 64 : 0;
+        for (size_t i = out_.formats.size(); i-- > stop;)
             if (out_.formats[i] == f) return uint32_t(i);
         out_.formats.push_back(f);
         return uint32_t(out_.formats.size() - 1);
@@ -281,6 +293,7 @@ private:
     FormattedText out_;
     bool paragraphOpen_ = false, afterBreak_ = true, pendingSpace_ = false;
     std::optional<TextFormat> lastClosedFont_;
+    std::optional<uint32_t> topIndex_;  // of the innermost format, once written
 };
 
 std::string number(double v) {
