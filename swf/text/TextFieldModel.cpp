@@ -75,8 +75,9 @@ TextFieldModel::TextFieldModel(const EditTextTag& tag, const Movie& movie)
     variable = tag.variableName;
     CharFormat c;
     c.face = s.format.face;
-    c.bold = s.format.bold;
-    c.italic = s.format.italic;
+    // A bold or italic font makes the field's text so, unless HTML says what its text is.
+    c.bold = s.format.bold && !tag.html;
+    c.italic = s.format.italic && !tag.html;
     c.size = s.format.size;
     c.color = s.format.color;
     ParagraphFormat p;

@@ -4,6 +4,7 @@
 // FONT tags giving only what differs, links and styles per run).
 #include <gtest/gtest.h>
 
+#include "swf/movie/Movie.h"
 #include "swf/text/HtmlText.h"
 #include "swf/text/TextFieldModel.h"
 
@@ -184,6 +185,28 @@ TEST(HtmlText, FieldsReadByTheirMoviesVersion) {
         field.movieVersion = c.version;
         field.setHtml("<p>a</p>\n<p>b</p>");
         EXPECT_EQ(swf::encodeUtf8(field.text()), c.text) << "version " << c.version;
+    }
+}
+
+// A placed field's own format takes a bold or italic font's style, unless
+// the field is HTML: then only the tags make text bold or italic.
+TEST(HtmlText, FieldFormatTakesTheFontStyleOnlyWithoutHtml) {
+    swf::Movie movie;
+    auto font = std::make_shared<swf::FontCharacter>();
+    font->name = "font bold";
+    font->flags.bold = true;
+    movie.dictionary.resize(2);
+    movie.dictionary[1] = font;
+    for (bool html : {false, true}) {
+        swf::EditTextTag tag;
+        tag.fontId = 1;
+        tag.height = 240;
+        tag.html = html;
+        tag.initialText = "text";
+        swf::TextFieldModel field(tag, movie);
+        EXPECT_EQ(field.newFormat.bold, !html) << (html ? "html" : "plain");
+        EXPECT_EQ(field.formatAt(0).bold, !html) << (html ? "html" : "plain");
+        EXPECT_EQ(field.newFormat.font, "font bold");
     }
 }
 
