@@ -47,6 +47,7 @@ void Machine::installBuiltins() {
     installTextFormat(*this);
     installSelection(*this);
     installFilters(*this);
+    installBitmapData(*this);
     installClipEffects(*this);  // filters, blendMode, cacheAsBitmap on clips
     installLoadVars(*this);
     installContextMenu(*this);

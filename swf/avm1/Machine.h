@@ -250,6 +250,7 @@ void installSelection(Machine& m);
 // Text fields bound to variables take their variables' values.
 void syncBoundFields(Machine& m);
 void installFilters(Machine& m);      // flash.filters
+void installBitmapData(Machine& m);   // flash.display.BitmapData, MovieClip.attachBitmap
 void installClipEffects(Machine& m);  // filters, blendMode, cacheAsBitmap, opaqueBackground
 
 // Classes that would reach outside the player: every request fails here.

@@ -1,0 +1,213 @@
+// The pixel rules of script-made bitmaps: premultiplied storage read back,
+// clipping of fills and copies, threshold tests, flood fills, hit tests and
+// the noise generator's sequence.
+#include <gtest/gtest.h>
+
+#include "swf/bitmap/BitmapPixels.h"
+
+namespace {
+
+using swf::bitmap::BitmapPixels;
+using swf::bitmap::PixelRect;
+namespace bitmap = swf::bitmap;
+
+TEST(BitmapPixels, ColourReadsBackThroughPremultipliedStorage) {
+    struct Case {
+        bool transparent;
+        uint32_t written, read;
+    } cases[] = {
+        {true, 0xAABBCCDD, 0xAABBCCDC},  // blue loses a step at alpha 0xAA
+        {true, 0x12345678, 0x12395571},  // low alpha: each channel moves its own way
+        {true, 0x98765432, 0x98755432},
+        {true, 0x80FFFFFF, 0x80FFFFFF},  // white survives any alpha
+        {true, 0x01FFFFFF, 0x01FFFFFF},
+        {true, 0x01808080, 0x01FFFFFF},  // alpha 1 keeps only full or nothing
+        {true, 0x00FFFFFF, 0x00000000},  // no alpha, no colour
+        {true, 0xFF123456, 0xFF123456},
+        {false, 0x80FFFFFF, 0xFFFFFFFF},  // opaque bitmaps drop alpha
+        {false, 0x00123456, 0xFF123456},
+    };
+    for (const Case& c : cases) {
+        BitmapPixels p(2, 2, c.transparent, 0);
+        p.setPixel32(1, 1, c.written);
+        EXPECT_EQ(p.getPixel32(1, 1), c.read) << std::hex << c.written;
+    }
+}
+
+TEST(BitmapPixels, SetPixelKeepsAlphaAndOutsideReadsZero) {
+    BitmapPixels p(2, 2, true, 0x80FFFFFF);
+    p.setPixel(0, 0, 0x12BBBBBB);
+    EXPECT_EQ(p.getPixel32(0, 0), 0x80BBBBBBu);
+    p.setPixel32(-1, 0, 0xFF000000);  // ignored
+    p.setPixel32(2, 0, 0xFF000000);
+    EXPECT_EQ(p.getPixel32(-1, 0), 0u);
+    EXPECT_EQ(p.getPixel32(0, 2), 0u);
+    EXPECT_EQ(p.getPixel32(1, 0), 0x80FFFFFFu);
+}
+
+// Which of a 3x3 bitmap's pixels a fill reaches, row by row.
+std::string filled(const BitmapPixels& p, uint32_t colour) {
+    std::string out;
+    for (int y = 0; y < p.height(); ++y) {
+        if (y) out += '/';
+        for (int x = 0; x < p.width(); ++x) out += p.getPixel32(x, y) == colour ? '#' : '.';
+    }
+    return out;
+}
+
+TEST(BitmapPixels, FillRectIsClippedToTheBitmap) {
+    struct Case {
+        PixelRect r;
+        const char* expected;
+    } cases[] = {
+        {{0, 0, 2, 2}, "##./##./..."},     {{-10, 1, 1, 1}, ".../.../..."},
+        {{0, 1, 100, 100}, ".../###/###"}, {{-1, -1, 2, 2}, "#../.../..."},
+        {{1, 1, 0, 5}, ".../.../..."},     {{2, 0, -1, 3}, ".../.../..."},
+    };
+    for (const Case& c : cases) {
+        BitmapPixels p(3, 3, false, 0);
+        p.fillRect(c.r, 0xFF00FF00);
+        EXPECT_EQ(filled(p, 0xFF00FF00), c.expected)
+            << c.r.x << "," << c.r.y << " " << c.r.width << "x" << c.r.height;
+    }
+}
+
+TEST(BitmapPixels, CopyPixelsClipsBothSourceAndDestination) {
+    struct Case {
+        PixelRect from;
+        int atX, atY;
+        const char* expected;
+    } cases[] = {
+        {{0, 0, 3, 3}, 0, 0, "###/###/###"},
+        {{0, 0, 3, 3}, 2, 2, ".../.../..#"},
+        {{0, 0, 3, 3}, -2, -1, "#../#../..."},
+        {{-1, -1, 2, 2}, 0, 0, ".../.#./..."},  // the part before the source's edge is skipped
+        {{1, 1, 5, 5}, 0, 0, "##./##./..."},
+    };
+    for (const Case& c : cases) {
+        BitmapPixels source(3, 3, true, 0xFFFF0000);
+        BitmapPixels dest(3, 3, true, 0);
+        dest.copyPixels(source, c.from, c.atX, c.atY, nullptr, 0, 0, false);
+        EXPECT_EQ(filled(dest, 0xFFFF0000), c.expected) << c.from.x << "," << c.from.y;
+    }
+}
+
+TEST(BitmapPixels, CopyPixelsMergesOnlyWhenAsked) {
+    BitmapPixels source(1, 1, true, 0x00000000);
+    BitmapPixels dest(1, 1, true, 0xFF0000FF);
+    dest.copyPixels(source, {0, 0, 1, 1}, 0, 0, nullptr, 0, 0, true);
+    EXPECT_EQ(dest.getPixel32(0, 0), 0xFF0000FFu);
+    dest.copyPixels(source, {0, 0, 1, 1}, 0, 0, nullptr, 0, 0, false);
+    EXPECT_EQ(dest.getPixel32(0, 0), 0u);
+}
+
+TEST(BitmapPixels, ThresholdCountsAndReplacesPassingPixels) {
+    struct Case {
+        const char* op;
+        uint32_t threshold, mask;
+        int passed;
+    } cases[] = {
+        {"==", 0xFF000000, 0xFF000000, 4},  // every pixel is opaque
+        {"!=", 0xFF000000, 0xFF000000, 0},
+        {"<", 0xFF800000, 0xFFFF0000, 2},  // the two with red 0x10
+        {">=", 0xFF800000, 0xFFFF0000, 2},
+        {"<=", 0xFF100000, 0x00FF0000, 2},
+        {">", 0, 0xFFFFFFFF, 4},
+        {"=", 0, 0xFFFFFFFF, 0},  // no such operation
+    };
+    for (const Case& c : cases) {
+        BitmapPixels source(2, 2, false, 0xFF101010);
+        source.fillRect({1, 0, 1, 2}, 0xFFF0F0F0);
+        BitmapPixels dest(2, 2, true, 0);
+        EXPECT_EQ(dest.threshold(source, {0, 0, 2, 2}, 0, 0, c.op, c.threshold, 0xFF00FF00, c.mask,
+                                 false),
+                  c.passed)
+            << c.op << " " << std::hex << c.threshold;
+    }
+}
+
+TEST(BitmapPixels, ThresholdCopiesTheOthersWhenAsked) {
+    BitmapPixels source(2, 1, false, 0xFF101010);
+    source.setPixel32(1, 0, 0xFFF0F0F0);
+    BitmapPixels dest(2, 1, true, 0);
+    EXPECT_EQ(
+        dest.threshold(source, {0, 0, 2, 1}, 0, 0, ">", 0xFF800000, 0xFF00FF00, 0xFFFF0000, true),
+        1);
+    EXPECT_EQ(dest.getPixel32(0, 0), 0xFF101010u);
+    EXPECT_EQ(dest.getPixel32(1, 0), 0xFF00FF00u);
+}
+
+TEST(BitmapPixels, FloodFillFollowsEdgesNotCorners) {
+    BitmapPixels p(3, 3, false, 0xFF000000);
+    p.setPixel32(1, 0, 0xFFFFFFFF);
+    p.setPixel32(1, 1, 0xFFFFFFFF);
+    p.setPixel32(0, 1, 0xFFFFFFFF);
+    p.floodFill(0, 0, 0xFF00FF00);  // (0,0) is walled in: the rest stays
+    EXPECT_EQ(filled(p, 0xFF00FF00), "#../.../...");
+    p.floodFill(2, 2, 0xFF00FF00);
+    EXPECT_EQ(filled(p, 0xFF00FF00), "#.#/..#/###");
+}
+
+TEST(BitmapPixels, ColorBoundsFindsOrAvoidsTheMaskedColour) {
+    BitmapPixels p(4, 4, true, 0xAA000000);
+    p.setPixel32(1, 2, 0xFFFF0000);
+    p.setPixel32(2, 1, 0xFFFF0000);
+    const PixelRect found = p.colorBounds(0xFFFFFFFF, 0xFFFF0000, true);
+    EXPECT_EQ(found.x, 1);
+    EXPECT_EQ(found.y, 1);
+    EXPECT_EQ(found.width, 2);
+    EXPECT_EQ(found.height, 2);
+    const PixelRect none = p.colorBounds(0, 0, false);  // every pixel matches a zero mask
+    EXPECT_EQ(none.width, 0);
+    const PixelRect others = p.colorBounds(0xFF000000, 0xFF000000, false);
+    EXPECT_EQ(others.width, 4);
+}
+
+TEST(BitmapPixels, ScrollMovesAndLeavesUncoveredPixels) {
+    BitmapPixels p(3, 1, false, 0xFF000000);
+    p.setPixel32(0, 0, 0xFFFF0000);
+    p.scroll(1, 0);
+    EXPECT_EQ(p.getPixel32(0, 0), 0xFFFF0000u);  // nothing scrolls in: the old pixel stays
+    EXPECT_EQ(p.getPixel32(1, 0), 0xFFFF0000u);
+    EXPECT_EQ(p.getPixel32(2, 0), 0xFF000000u);
+}
+
+TEST(BitmapPixels, HitTestsUseAlphaThresholds) {
+    BitmapPixels a(3, 3, true, 0);
+    a.setPixel32(1, 1, 0xA0FFFFFF);
+    BitmapPixels b(2, 2, true, 0xFFFFFFFF);
+    EXPECT_TRUE(a.hitsRect({0, 0, 3, 3}, 0xA0));
+    EXPECT_FALSE(a.hitsRect({0, 0, 3, 3}, 0xA1));
+    EXPECT_FALSE(a.hitsRect({5, 5, 1, 1}, 0));  // outside hits nothing, even at threshold 0
+    EXPECT_TRUE(a.hitsBitmap(0xA0, b, 1, 1, 0xFF));
+    EXPECT_FALSE(a.hitsBitmap(0xA0, b, 2, 2, 0xFF));
+    EXPECT_TRUE(a.hitsBitmap(0, b, 2, 2, 0xFF));
+}
+
+TEST(BitmapPixels, NoiseFollowsTheMinimalStandardSequence) {
+    // 16807, 16807^2 mod (2^31 - 1), ...: their low bytes are the channels.
+    BitmapPixels p(2, 1, false, 0);
+    p.noise(1, 0, 255, swf::bitmap::Red | swf::bitmap::Green | swf::bitmap::Blue, false);
+    EXPECT_EQ(p.getPixel32(0, 0), 0xFFA7F1D9u);
+    p.noise(0, 0, 255, swf::bitmap::Red, false);  // seed 0 runs as 1
+    EXPECT_EQ(p.getPixel32(0, 0), 0xFFA70000u);
+    p.noise(1, 10, 11, swf::bitmap::Blue, true);  // grey: one value for all three
+    EXPECT_EQ(p.getPixel32(0, 0), 0xFF0B0B0Bu);
+}
+
+TEST(BitmapPixels, ComparingGivesColourDifferencesElseAlphaDifferences) {
+    BitmapPixels a(3, 1, true, 0xFFFFFFFF), b(3, 1, true, 0xFFFFFFFF);
+    bool equal = false;
+    bitmap::differences(a, b, equal);
+    EXPECT_TRUE(equal);
+    a.setPixel32(0, 0, 0xFF336699);
+    b.setPixel32(0, 0, 0xFF1133AA);
+    b.setPixel32(1, 0, 0xFEFFFFFF);
+    const BitmapPixels d = bitmap::differences(a, b, equal);
+    EXPECT_FALSE(equal);
+    EXPECT_EQ(d.getPixel32(0, 0), 0xFF2233EFu);  // per channel, wrapping below zero
+    EXPECT_EQ(d.getPixel32(1, 0), 0x01FFFFFFu);
+    EXPECT_EQ(d.getPixel32(2, 0), 0u);
+}
+
+}  // namespace
