@@ -42,7 +42,9 @@ uint32_t BitmapPixels::stored(uint32_t argb) const {
 }
 
 uint32_t BitmapPixels::getPixel32(int x, int y) const {
-    return contains(x, y) ? fromStorage(image_->at(x, y)) : 0;
+    if (!contains(x, y)) return 0;
+    // Opaque bitmaps are read as stored (threshold can leave alpha in them).
+    return transparent_ ? fromStorage(image_->at(x, y)) : image_->at(x, y);
 }
 
 void BitmapPixels::setPixel32(int x, int y, uint32_t argb) {
@@ -150,17 +152,16 @@ void BitmapPixels::copyChannel(const BitmapPixels& source, PixelRect from, int a
                 return -1;
         }
     };
-    const int from_shift = shiftOf(sourceChannel), to_shift = shiftOf(destChannel);
-    if (from_shift < 0 || to_shift < 0) return;
-    if (to_shift == 24 && !transparent_) return;
+    // An unknown source channel copies zeros; an unknown destination, nothing.
+    const int fromShift = shiftOf(sourceChannel), toShift = shiftOf(destChannel);
+    if (toShift < 0 || (toShift == 24 && !transparent_)) return;
     const CopyArea a = copyArea(source, from, *this, atX, atY);
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x) {
-            const uint32_t v =
-                fromStorage(source.image_->at(a.sx + x, a.sy + y)) >> from_shift & 0xFF;
+            const uint32_t sourcePixel = fromStorage(source.image_->at(a.sx + x, a.sy + y));
+            const uint32_t v = fromShift < 0 ? 0 : sourcePixel >> fromShift & 0xFF;
             uint32_t& d = at(a.dx + x, a.dy + y);
-            const uint32_t straight = fromStorage(d);
-            d = stored((straight & ~(0xFFu << to_shift)) | v << to_shift);
+            d = stored((fromStorage(d) & ~(0xFFu << toShift)) | v << toShift);
         }
 }
 
@@ -193,10 +194,14 @@ void BitmapPixels::floodFill(int x, int y, uint32_t argb) {
 }
 
 PixelRect BitmapPixels::colorBounds(uint32_t mask, uint32_t color, bool findColor) const {
+    // The player compares the stored (premultiplied) pixel; in an opaque
+    // bitmap only the colour channels count and the colour is not masked.
+    const uint32_t opaqueMask = mask & 0xFFFFFF, opaqueColor = color & 0xFFFFFF;
     int left = image_->width, top = image_->height, right = -1, bottom = -1;
     for (int y = 0; y < image_->height; ++y)
         for (int x = 0; x < image_->width; ++x) {
-            const bool match = (fromStorage(image_->at(x, y)) & mask) == (color & mask);
+            const bool match = transparent_ ? (image_->at(x, y) & mask) == (color & mask)
+                                            : (image_->at(x, y) & opaqueMask) == opaqueColor;
             if (match != findColor) continue;
             left = std::min(left, x);
             right = std::max(right, x);
@@ -223,10 +228,12 @@ int BitmapPixels::threshold(const BitmapPixels& source, PixelRect from, int atX,
         test = [](uint32_t a, uint32_t b) { return a == b; };
     else if (op == "!=")
         test = [](uint32_t a, uint32_t b) { return a != b; };
-    if (!test) return 0;
+    // Any other operation string compares as "<", as the player's does.
+    if (!test) test = [](uint32_t a, uint32_t b) { return a < b; };
     const CopyArea a = copyArea(source, from, *this, atX, atY);
     const uint32_t limit = thresholdValue & mask;
-    const uint32_t fill = stored(color);
+    // Premultiplied and kept with its alpha even in an opaque bitmap, as the player does.
+    const uint32_t fill = toStorage(color);
     // Read before writing: source and destination may be the same bitmap.
     std::vector<uint32_t> copied(size_t(a.width) * size_t(std::max(a.height, 0)));
     for (int y = 0; y < a.height; ++y)
@@ -237,11 +244,12 @@ int BitmapPixels::threshold(const BitmapPixels& source, PixelRect from, int atX,
         for (int x = 0; x < a.width; ++x) {
             const uint32_t p = copied[size_t(y) * a.width + x];
             uint32_t& d = at(a.dx + x, a.dy + y);
-            if (test(fromStorage(p) & mask, limit)) {
+            // The player tests the stored (premultiplied) pixel.
+            if (test(p & mask, limit)) {
                 d = fill;
                 ++count;
             } else if (copySource) {
-                d = stored(fromStorage(p));
+                d = p;  // as stored, even into an opaque bitmap
             }
         }
     return count;
@@ -306,6 +314,88 @@ void BitmapPixels::noise(int32_t seed, uint32_t low, uint32_t high, uint32_t cha
             if (channels & Alpha) a = value();
             at(x, y) = stored(a << 24 | r << 16 | g << 8 | b);
         }
+}
+
+void BitmapPixels::merge(const BitmapPixels& source, PixelRect from, int atX, int atY,
+                         const uint32_t multipliers[4]) {
+    const CopyArea a = copyArea(source, from, *this, atX, atY);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const uint32_t s = fromStorage(source.image_->at(a.sx + x, a.sy + y));
+            uint32_t& d = at(a.dx + x, a.dy + y);
+            const uint32_t old = fromStorage(d);
+            uint32_t out = 0;
+            for (int c = 0; c < 4; ++c) {
+                const int shift = 24 - 8 * c;
+                const uint32_t m = std::min<uint32_t>(multipliers[c], 256);
+                const uint32_t v =
+                    ((s >> shift & 0xFF) * m + (old >> shift & 0xFF) * (256 - m)) / 256;
+                out |= v << shift;
+            }
+            d = stored(out);
+        }
+}
+
+void BitmapPixels::paletteMap(const BitmapPixels& source, PixelRect from, int atX, int atY,
+                              const std::vector<uint32_t>* tables[4]) {
+    const CopyArea a = copyArea(source, from, *this, atX, atY);
+    std::vector<uint32_t> copied(size_t(a.width) * size_t(std::max(a.height, 0)));
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            copied[size_t(y) * a.width + x] = fromStorage(source.image_->at(a.sx + x, a.sy + y));
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const uint32_t s = copied[size_t(y) * a.width + x];
+            uint32_t out = 0;
+            for (int c = 0; c < 4; ++c) {
+                const int shift = 24 - 8 * c;
+                const uint32_t v = s >> shift & 0xFF;
+                const std::vector<uint32_t>* table = tables[c];
+                out += table && v < table->size() ? (*table)[v] : v << shift;
+            }
+            at(a.dx + x, a.dy + y) = stored(out);
+        }
+}
+
+DissolveWalk::DissolveWalk(uint32_t count) {
+    // Primitive polynomials, by degree, with the degree's own bit.
+    static constexpr uint32_t kPolynomials[] = {
+        0,       0x3,     0x7,      0xB,      0x13,     0x25,     0x43,      0x83,      0x11D,
+        0x211,   0x409,   0x805,    0x1053,   0x201B,   0x4443,   0x8003,    0x1100B,   0x20009,
+        0x40081, 0x80027, 0x100009, 0x200005, 0x400003, 0x800021, 0x1000087, 0x2000009,
+    };
+    while (bits_ < 25 && (uint32_t(1) << bits_) <= count) ++bits_;
+    polynomial_ = kPolynomials[bits_];
+}
+
+uint32_t DissolveWalk::next(uint32_t state) const {
+    state <<= 1;
+    if (state >> bits_) state ^= polynomial_;
+    return state;
+}
+
+int32_t BitmapPixels::pixelDissolve(const BitmapPixels& source, PixelRect from, int atX, int atY,
+                                    int32_t seed, int count, const uint32_t* fill) {
+    const CopyArea a = copyArea(source, from, *this, atX, atY);
+    const uint32_t total = uint32_t(a.width) * uint32_t(a.height);
+    if (total == 0) return seed;
+    auto put = [&](uint32_t index) {
+        const int x = int(index % uint32_t(a.width)), y = int(index / uint32_t(a.width));
+        at(a.dx + x, a.dy + y) = fill ? stored(*fill) : source.image_->at(a.sx + x, a.sy + y);
+    };
+    put(0);
+    const DissolveWalk walk(total);
+    const uint32_t states = (uint32_t(1) << walk.bits()) - 1;
+    // A returned seed continues from where the walk stopped.
+    uint32_t state = uint32_t(seed) % states;
+    if (state == 0) state = states;
+    const uint32_t steps = std::min<uint32_t>(uint32_t(std::abs(int64_t(count))), total - 1);
+    for (uint32_t i = 0; i < steps; ++i) {
+        do state = walk.next(state);
+        while (state >= total);
+        put(state);
+    }
+    return int32_t(state);
 }
 
 BitmapPixels differences(const BitmapPixels& a, const BitmapPixels& b, bool& equal) {

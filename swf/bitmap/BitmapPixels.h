@@ -66,11 +66,23 @@ public:
     PixelRect colorBounds(uint32_t mask, uint32_t color, bool findColor) const;
     // Pixels of `source` whose masked value passes `op` against the masked
     // threshold become `color`; the others are copied when copySource is set.
-    // Answers how many pixels passed; an unknown op does nothing.
+    // Answers how many pixels passed. Pixels are compared as stored.
     int threshold(const BitmapPixels& source, PixelRect from, int atX, int atY,
                   const std::string& op, uint32_t thresholdValue, uint32_t color, uint32_t mask,
                   bool copySource);
     void scroll(int dx, int dy);
+    // Per channel (A, R, G, B order): (source * m + dest * (256 - m)) / 256.
+    void merge(const BitmapPixels& source, PixelRect from, int atX, int atY,
+               const uint32_t multipliers[4]);
+    // Each channel's value picks an entry of its table (null: the channel
+    // stays itself); the picked entries are added into the new colour.
+    void paletteMap(const BitmapPixels& source, PixelRect from, int atX, int atY,
+                    const std::vector<uint32_t>* tables[4]);
+    // Copies `count` more pixels of the area, in an order that visits each
+    // once, plus the area's first pixel every time; answers the seed that
+    // continues the walk. With no source pixels, `fill` is written instead.
+    int32_t pixelDissolve(const BitmapPixels& source, PixelRect from, int atX, int atY,
+                          int32_t seed, int count, const uint32_t* fill);
     // Random values in low..high for the channels named, one value for the
     // three colour channels when grey; untouched colour channels become 0
     // and alpha 255 when not asked for.
@@ -102,6 +114,20 @@ public:
 
 private:
     uint64_t state_;
+};
+
+// A walk over 1 .. 2^bits - 1 that visits each value once before repeating
+// (a maximal-length shift register), for pixelDissolve.
+class DissolveWalk {
+public:
+    // The fewest bits whose walk covers every index below `count`.
+    explicit DissolveWalk(uint32_t count);
+    uint32_t next(uint32_t state) const;
+    int bits() const { return bits_; }
+
+private:
+    int bits_ = 1;
+    uint32_t polynomial_ = 0;
 };
 
 // compare(): 0 when equal, else a bitmap of differences (see BitmapPixels.cpp);

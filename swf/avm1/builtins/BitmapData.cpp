@@ -182,6 +182,54 @@ void installCopies(Machine& m, Object* proto) {
                p.copyChannel(*src.pixels, r, x, y, toColor(m, args[3]), toColor(m, args[4]));
                return kFailed;
            });
+    method(m, proto, "pixelDissolve", 5,
+           [](Machine& m, Object* self, BitmapPixels& p, std::span<Value> args) -> Value {
+               const Source src = readSource(args[0]);
+               if (!src.pixels) return src.error;
+               PixelRect r;
+               if (!readRect(m, args[1], r)) return -4;
+               auto [x, y] = readPoint(m, args[2]);
+               // The source itself dissolves into the fill colour.
+               const uint32_t fill = toColor(m, arg(args, 5));
+               const bool filling = args[0].object == self;
+               return double(p.pixelDissolve(*src.pixels, r, x, y, toInt(m, args[3]),
+                                             toInt(m, args[4]), filling ? &fill : nullptr));
+           });
+    method(m, proto, "merge", 7,
+           [](Machine& m, Object*, BitmapPixels& p, std::span<Value> args) -> Value {
+               const Source src = readSource(args[0]);
+               if (!src.pixels) return src.error;
+               PixelRect r;
+               if (!readRect(m, args[1], r)) return -4;
+               auto [x, y] = readPoint(m, args[2]);
+               // Given red, green, blue, alpha; kept alpha first.
+               const uint32_t multipliers[4] = {toColor(m, args[6]), toColor(m, args[3]),
+                                                toColor(m, args[4]), toColor(m, args[5])};
+               p.merge(*src.pixels, r, x, y, multipliers);
+               return {};
+           });
+    method(m, proto, "paletteMap", 3,
+           [](Machine& m, Object*, BitmapPixels& p, std::span<Value> args) -> Value {
+               const Source src = readSource(args[0]);
+               if (!src.pixels) return src.error;
+               PixelRect r;
+               if (!readRect(m, args[1], r)) return -4;
+               auto [x, y] = readPoint(m, args[2]);
+               // Given red, green, blue, alpha; kept alpha first.
+               std::vector<uint32_t> tables[4];
+               const std::vector<uint32_t>* used[4] = {};
+               const size_t argOf[4] = {6, 3, 4, 5};
+               for (int c = 0; c < 4; ++c) {
+                   const Value t = arg(args, argOf[c]);
+                   if (!t.isObject() || t.object->kind != ObjectKind::Array) continue;
+                   const uint32_t n = std::min<uint32_t>(m.arrayLength(t.object), 256);
+                   for (uint32_t i = 0; i < n; ++i)
+                       tables[c].push_back(toColor(m, m.arrayGet(t.object, i)));
+                   used[c] = &tables[c];
+               }
+               p.paletteMap(*src.pixels, r, x, y, used);
+               return {};
+           });
     method(m, proto, "threshold", 5,
            [](Machine& m, Object*, BitmapPixels& p, std::span<Value> args) -> Value {
                const Source src = readSource(args[0]);
@@ -347,6 +395,11 @@ void installBitmapData(Machine& m) {
     installCopies(m, proto);
     installQueries(m, proto, ctor);
     defineMethod(m, proto, "hitTest", hitTest);
+    // Not drawn by this engine yet: they answer as the player does for a
+    // disposed bitmap and otherwise do nothing.
+    for (const char* name : {"applyFilter", "draw", "generateFilterRect", "perlinNoise"})
+        method(m, proto, name, 0,
+               [](Machine&, Object*, BitmapPixels&, std::span<Value>) -> Value { return {}; });
     defineMethod(m, ctor, "loadBitmap", [ctor](Machine& m, Object*, std::span<Value> args) {
         return loadBitmap(m, ctor, args);
     });

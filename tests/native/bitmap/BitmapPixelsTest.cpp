@@ -113,7 +113,7 @@ TEST(BitmapPixels, ThresholdCountsAndReplacesPassingPixels) {
         {">=", 0xFF800000, 0xFFFF0000, 2},
         {"<=", 0xFF100000, 0x00FF0000, 2},
         {">", 0, 0xFFFFFFFF, 4},
-        {"=", 0, 0xFFFFFFFF, 0},  // no such operation
+        {"equals", 0xFF800000, 0xFFFF0000, 2},  // any other string compares as "<"
     };
     for (const Case& c : cases) {
         BitmapPixels source(2, 2, false, 0xFF101010);
@@ -146,6 +146,50 @@ TEST(BitmapPixels, FloodFillFollowsEdgesNotCorners) {
     EXPECT_EQ(filled(p, 0xFF00FF00), "#../.../...");
     p.floodFill(2, 2, 0xFF00FF00);
     EXPECT_EQ(filled(p, 0xFF00FF00), "#.#/..#/###");
+}
+
+TEST(BitmapPixels, ThresholdComparesAndWritesStoredPixels) {
+    BitmapPixels source(1, 1, true, 0x12345678);  // stored 0x12040608
+    BitmapPixels dest(2, 1, false, 0xFFBBCCDD);
+    EXPECT_EQ(dest.threshold(source, {0, 0, 1, 1}, 0, 0, "<", 0x00330000, 0, 0x00FF0000, false), 1);
+    EXPECT_EQ(dest.threshold(source, {0, 0, 1, 1}, 1, 0, "==", 0, 0, 0xFF000000, true), 0);
+    // Premultiplied colour and copied pixels keep their alpha even in an opaque bitmap.
+    EXPECT_EQ(dest.getPixel32(0, 0), 0u);
+    EXPECT_EQ(dest.getPixel32(1, 0), 0x12040608u);
+}
+
+TEST(BitmapPixels, WalkOfPixelDissolveVisitsEveryPixelOnce) {
+    // Every register length a bitmap of up to 16777215 pixels uses.
+    std::vector<uint32_t> counts{3, 100};
+    for (int bits = 1; bits <= 24; ++bits) counts.push_back(uint32_t(1) << bits);
+    for (uint32_t count : counts) {
+        const swf::bitmap::DissolveWalk walk(count);
+        const uint32_t states = (uint32_t(1) << walk.bits()) - 1;
+        ASSERT_GT(states, count - 1) << count;
+        std::vector<bool> seen(states + 1);
+        uint32_t state = 1, visited = 0;
+        do {
+            ASSERT_FALSE(seen[state]) << count;
+            seen[state] = true;
+            ++visited;
+            state = walk.next(state);
+        } while (state != 1);
+        EXPECT_EQ(visited, states) << count;
+    }
+}
+
+TEST(BitmapPixels, PixelDissolveAddsTheAskedNumberOfPixelsEachTime) {
+    BitmapPixels p(10, 10, false, 0xFF000000);
+    const uint32_t red = 0xFFFF0000;
+    int32_t seed = 0;
+    for (int round = 1; round <= 100; ++round) {
+        seed = p.pixelDissolve(p, {0, 0, 10, 10}, 0, 0, seed, 1, &red);
+        int reds = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) reds += p.getPixel32(x, y) == red;
+        // The first pixel is written every time, besides the asked ones.
+        ASSERT_EQ(reds, std::min(round + 1, 100)) << round;
+    }
 }
 
 TEST(BitmapPixels, ColorBoundsFindsOrAvoidsTheMaskedColour) {
