@@ -208,7 +208,9 @@ PixelRect BitmapPixels::colorBounds(uint32_t mask, uint32_t color, bool findColo
             top = std::min(top, y);
             bottom = std::max(bottom, y);
         }
-    if (right < 0) return {};
+    // The player keeps the far edges from 0: bounds that end at the first
+    // pixel (a match at the top left alone) read as none.
+    if (right <= 0 && bottom <= 0) return {};
     return {left, top, right - left + 1, bottom - top + 1};
 }
 

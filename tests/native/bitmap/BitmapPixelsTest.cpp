@@ -205,6 +205,12 @@ TEST(BitmapPixels, ColorBoundsFindsOrAvoidsTheMaskedColour) {
     EXPECT_EQ(none.width, 0);
     const PixelRect others = p.colorBounds(0xFF000000, 0xFF000000, false);
     EXPECT_EQ(others.width, 4);
+    // A match at the top left pixel alone reads as none, as in the player.
+    BitmapPixels corner(3, 3, false, 0xFFFFFFFF);
+    corner.setPixel32(0, 0, 0xFF00FF00);
+    EXPECT_EQ(corner.colorBounds(0xFFFFFFFF, 0xFFFFFFFF, false).width, 0);
+    corner.setPixel32(1, 1, 0xFF00FF00);
+    EXPECT_EQ(corner.colorBounds(0xFFFFFFFF, 0xFFFFFFFF, false).width, 2);
 }
 
 TEST(BitmapPixels, ScrollMovesAndLeavesUncoveredPixels) {
