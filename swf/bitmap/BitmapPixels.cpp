@@ -99,7 +99,8 @@ uint32_t over(uint32_t src, uint32_t dst) {
     const uint32_t inv = 255 - (src >> 24);
     auto ch = [&](int shift) {
         const uint32_t s = src >> shift & 0xFF, d = dst >> shift & 0xFF;
-        return std::min<uint32_t>(s + (d * inv + 127) / 255, 255) << shift;
+        // Truncated, as the player's blend is.
+        return std::min<uint32_t>(s + d * inv / 255, 255) << shift;
     };
     return ch(24) | ch(16) | ch(8) | ch(0);
 }

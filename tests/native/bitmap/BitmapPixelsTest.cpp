@@ -92,6 +92,18 @@ TEST(BitmapPixels, CopyPixelsClipsBothSourceAndDestination) {
     }
 }
 
+TEST(BitmapPixels, MergedCopiesBlendWithTruncation) {
+    BitmapPixels source(1, 1, true, 0x22445566);
+    BitmapPixels dest(1, 1, true, 0x45112233);
+    dest.copyPixels(source, {0, 0, 1, 1}, 0, 0, nullptr, 0, 0, true);
+    EXPECT_EQ(dest.getPixel32(0, 0), 0x5D243147u);
+    // Into an opaque bitmap a copy is always drawn over what is there.
+    BitmapPixels opaque(1, 1, false, 0);
+    BitmapPixels faint(1, 1, true, 0xF00E0E0E);
+    opaque.copyPixels(faint, {0, 0, 1, 1}, 0, 0, nullptr, 0, 0, false);
+    EXPECT_EQ(opaque.getPixel32(0, 0), 0xFF0D0D0Du);
+}
+
 TEST(BitmapPixels, CopyPixelsMergesOnlyWhenAsked) {
     BitmapPixels source(1, 1, true, 0x00000000);
     BitmapPixels dest(1, 1, true, 0xFF0000FF);
