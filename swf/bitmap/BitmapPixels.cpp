@@ -115,6 +115,8 @@ uint32_t scaleStored(uint32_t p, uint32_t alpha) {
 void BitmapPixels::copyPixels(const BitmapPixels& source, PixelRect from, int atX, int atY,
                               const BitmapPixels* alphaBitmap, int alphaX, int alphaY,
                               bool mergeAlpha) {
+    // An opaque alpha bitmap changes nothing: the player skips it.
+    if (alphaBitmap && !alphaBitmap->transparent()) alphaBitmap = nullptr;
     const CopyArea a = copyArea(source, from, *this, atX, atY);
     std::vector<uint32_t> row(size_t(std::max(a.width, 0)));
     for (int y = 0; y < a.height; ++y) {
@@ -124,15 +126,15 @@ void BitmapPixels::copyPixels(const BitmapPixels& source, PixelRect from, int at
             uint32_t p = row[size_t(x)];
             if (alphaBitmap) {
                 const int ax = alphaX + (a.sx - from.x) + x, ay = alphaY + (a.sy - from.y) + y;
-                const uint32_t alpha =
-                    alphaBitmap->contains(ax, ay) ? alphaBitmap->image_->at(ax, ay) >> 24 : 0;
-                p = scaleStored(p, alpha);
+                // Only what the alpha bitmap covers is copied.
+                if (!alphaBitmap->contains(ax, ay)) continue;
+                p = scaleStored(p, alphaBitmap->image_->at(ax, ay) >> 24);
             }
             uint32_t& d = at(a.dx + x, a.dy + y);
             if (!transparent_)
                 d = over(p, d) | 0xFF000000u;
             else
-                d = (mergeAlpha || alphaBitmap) ? over(p, d) : p;
+                d = mergeAlpha ? over(p, d) : p;
         }
     }
 }

@@ -54,7 +54,8 @@ public:
     PixelRect clip(PixelRect r) const;
     void fillRect(PixelRect r, uint32_t argb);
     // Copies `from` (clipped to both bitmaps) to `at`. With mergeAlpha the
-    // source is drawn over what is there; an alpha bitmap scales the source's alpha.
+    // source is drawn over what is there; a transparent alpha bitmap scales the
+    // source's alpha and limits the copy to what it covers.
     void copyPixels(const BitmapPixels& source, PixelRect from, int atX, int atY,
                     const BitmapPixels* alphaBitmap, int alphaX, int alphaY, bool mergeAlpha);
     void copyChannel(const BitmapPixels& source, PixelRect from, int atX, int atY,

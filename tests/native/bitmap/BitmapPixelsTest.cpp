@@ -113,6 +113,25 @@ TEST(BitmapPixels, CopyPixelsMergesOnlyWhenAsked) {
     EXPECT_EQ(dest.getPixel32(0, 0), 0u);
 }
 
+TEST(BitmapPixels, AlphaBitmapScalesAndLimitsTheCopy) {
+    struct Case {
+        bool alphaTransparent, merge;
+        uint32_t inside, outside;  // read back at x 0 (under the alpha bitmap) and x 1
+    } cases[] = {
+        {true, false, 0x80FF0000, 0xFF0000FF},   // scaled, replacing; nothing past its edge
+        {true, true, 0xFF80007F, 0xFF0000FF},    // scaled and drawn over
+        {false, false, 0xFFFF0000, 0xFFFF0000},  // an opaque alpha bitmap is left out
+    };
+    for (const Case& c : cases) {
+        BitmapPixels source(2, 1, true, 0xFFFF0000);
+        BitmapPixels alpha(1, 1, c.alphaTransparent, 0x80000000);
+        BitmapPixels dest(2, 1, true, 0xFF0000FF);
+        dest.copyPixels(source, {0, 0, 2, 1}, 0, 0, &alpha, 0, 0, c.merge);
+        EXPECT_EQ(dest.getPixel32(0, 0), c.inside) << c.alphaTransparent << c.merge;
+        EXPECT_EQ(dest.getPixel32(1, 0), c.outside) << c.alphaTransparent << c.merge;
+    }
+}
+
 TEST(BitmapPixels, ThresholdCountsAndReplacesPassingPixels) {
     struct Case {
         const char* op;
