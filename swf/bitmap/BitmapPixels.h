@@ -17,6 +17,9 @@ struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+// What a bitmap's pixels take, for memory accounting.
+inline size_t bitmapBytes(int width, int height) { return size_t(width) * size_t(height) * 4; }
+
 // Straight colour to storage and back.
 uint32_t toStorage(uint32_t argb);
 uint32_t fromStorage(uint32_t premultiplied);

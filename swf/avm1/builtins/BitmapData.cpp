@@ -253,6 +253,7 @@ void installQueries(Machine& m, Object* proto, Object* ctor) {
            });
     method(m, proto, "clone", 0,
            [](Machine& m, Object* self, BitmapPixels& p, std::span<Value>) -> Value {
+               m.charge(bitmap::bitmapBytes(p.width(), p.height()));
                return makeBitmapObject(m, self->proto, std::make_shared<BitmapPixels>(p));
            });
     method(m, proto, "dispose", 0,
@@ -269,6 +270,7 @@ void installQueries(Machine& m, Object* proto, Object* ctor) {
             if (!b.pixels) return -2;
             if (a->width() != b.pixels->width()) return -3;
             if (a->height() != b.pixels->height()) return -4;
+            m.charge(bitmap::bitmapBytes(a->width(), a->height()));
             bool equal = false;
             auto diff = std::make_shared<BitmapPixels>(bitmap::differences(*a, *b.pixels, equal));
             if (equal) return 0;
@@ -344,6 +346,7 @@ Value loadBitmap(Machine& m, Object* ctor, std::span<Value> args) {
     if (!ch || ch->kind != CharacterKind::Bitmap) return {};
     const auto& image = static_cast<const BitmapCharacter*>(ch)->image;
     if (!image || image->empty()) return {};
+    m.charge(bitmap::bitmapBytes(image->width, image->height));
     return makeBitmapObject(m, m.get(ctor, "prototype").object,
                             std::make_shared<BitmapPixels>(image, true));
 }
@@ -373,6 +376,7 @@ void installBitmapData(Machine& m) {
         if (!validSize(m.version(), w, h)) return false;
         const bool transparent = args.size() > 2 ? m.toBoolean(args[2]) : true;
         const uint32_t fill = args.size() > 3 ? toColor(m, args[3]) : 0xFFFFFFFFu;
+        m.charge(bitmap::bitmapBytes(int(w), int(h)));
         self->isBitmapData = true;
         self->bitmap = std::make_shared<BitmapPixels>(int(w), int(h), transparent, fill);
         return true;

@@ -90,3 +90,19 @@ TEST(BitmapDataScript, WrongArgumentsGiveTheirResultCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BitmapDataScript, PixelsCountAgainstTheScriptMemoryCap) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    m.maxScriptBytes = size_t(16) << 20;
+    Value kept = newBitmap(m, {1000.0, 1000.0});  // 4 MB
+    ASSERT_TRUE(kept.isObject());
+    m.defineOwn(m.global, "kept", kept);
+    m.collect();
+    EXPECT_GE(m.scriptBytes(), size_t(4000000));  // the collector counts live pixels
+    EXPECT_THROW(newBitmap(m, {2880.0, 2880.0}), swf::avm1::ScriptAbort);  // 33 MB
+}
+
+}  // namespace
