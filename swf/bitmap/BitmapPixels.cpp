@@ -37,6 +37,11 @@ BitmapPixels::BitmapPixels(const BitmapPixels& other)
 
 void BitmapPixels::release() { *image_ = Image{}; }
 
+void BitmapPixels::settleDrawing() {
+    if (transparent_) return;
+    for (uint32_t& p : image_->pixels) p |= 0xFF000000u;
+}
+
 uint32_t BitmapPixels::stored(uint32_t argb) const {
     return transparent_ ? toStorage(argb) : (argb | 0xFF000000u);
 }

@@ -43,6 +43,10 @@ public:
     std::shared_ptr<const Image> image() const { return image_; }
     // Empties the shared image: what showed the bitmap shows nothing.
     void release();
+    // Row-major storage for drawing into (width() pixels a row); afterwards
+    // settleDrawing() keeps an opaque bitmap opaque.
+    uint32_t* storage() { return image_->pixels.data(); }
+    void settleDrawing();
 
     bool contains(int x, int y) const {
         return x >= 0 && y >= 0 && x < image_->width && y < image_->height;

@@ -11,6 +11,7 @@
 #include "../../bitmap/BitmapPixels.h"
 #include "../../display/ScriptBitmap.h"
 #include "../../display/Stage.h"
+#include "../../render/Renderer.h"
 #include "../Conversions.h"
 #include "../Machine.h"
 #include "Accessors.h"
@@ -336,6 +337,38 @@ void installProperties(Machine& m, Object* proto, Object* ctor) {
     (void)ctor;
 }
 
+// draw(source, matrix, colorTransform): a clip (or another bitmap) drawn
+// over the pixels by the renderer, its own placement left out; the matrix
+// maps the source's pixels to this bitmap's.
+Value draw(Machine& m, Object*, BitmapPixels& p, std::span<Value> args) {
+    const Value source = args[0];
+    if (!source.isObject()) return {};
+    DisplayObject* obj = source.object->clip.get();
+    std::unique_ptr<ScriptBitmap> shown;
+    if (BitmapPixels* other = pixelsOf(source.object)) {
+        shown = std::make_unique<ScriptBitmap>(other->image());
+        obj = shown.get();
+    }
+    if (!obj) return {};
+    Transform t{1.0 / 20, 0, 0, 1.0 / 20, 0, 0};
+    if (const Value mx = arg(args, 1); mx.isObject()) {
+        auto n = [&](const char* k) { return m.toNumber(m.get(mx.object, k)); };
+        t = Transform{n("a") / 20, n("b") / 20, n("c") / 20, n("d") / 20, n("tx"), n("ty")};
+    }
+    ColorTransform cx;
+    if (const Value ct = arg(args, 2); ct.isObject() && ct.object->primitive.isObject()) {
+        auto n = [&](const char* k) { return float(m.toNumber(m.get(ct.object, k))); };
+        cx = ColorTransform{n("redMultiplier"),   n("greenMultiplier"), n("blueMultiplier"),
+                            n("alphaMultiplier"), n("redOffset"),       n("greenOffset"),
+                            n("blueOffset"),      n("alphaOffset")};
+    }
+    Renderer renderer;
+    renderer.drawOnto(m.stage().movie(), *obj,
+                      Surface{p.storage(), p.width(), p.height(), p.width()}, t, cx);
+    p.settleDrawing();
+    return {};
+}
+
 // BitmapData.loadBitmap(linkageId): a copy of a bitmap the movie exports.
 Value loadBitmap(Machine& m, Object* ctor, std::span<Value> args) {
     if (args.empty()) return {};
@@ -401,7 +434,8 @@ void installBitmapData(Machine& m) {
     defineMethod(m, proto, "hitTest", hitTest);
     // Not drawn by this engine yet: they answer as the player does for a
     // disposed bitmap and otherwise do nothing.
-    for (const char* name : {"applyFilter", "draw", "generateFilterRect", "perlinNoise"})
+    method(m, proto, "draw", 1, draw);
+    for (const char* name : {"applyFilter", "generateFilterRect", "perlinNoise"})
         method(m, proto, name, 0,
                [](Machine&, Object*, BitmapPixels&, std::span<Value>) -> Value { return {}; });
     defineMethod(m, ctor, "loadBitmap", [ctor](Machine& m, Object*, std::span<Value> args) {

@@ -106,3 +106,36 @@ TEST(BitmapDataScript, PixelsCountAgainstTheScriptMemoryCap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BitmapDataScript, DrawPaintsAClipThroughTheMatrix) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Value root(m.rootClipObject());
+    std::vector<Value> made{std::string("box"), 1.0};
+    Value box = m.callMethod(root, "createEmptyMovieClip", made);
+    ASSERT_TRUE(box.isObject());
+    auto call = [&](const char* name, std::vector<Value> args) { m.callMethod(box, name, args); };
+    call("beginFill", {double(0xFF0000)});
+    call("moveTo", {0.0, 0.0});
+    call("lineTo", {4.0, 0.0});
+    call("lineTo", {4.0, 4.0});
+    call("lineTo", {0.0, 4.0});
+    call("lineTo", {0.0, 0.0});
+    call("endFill", {});
+    m.set(box.object, "_x", 100.0);  // the clip's own placement is left out
+    Value bmd = newBitmap(m, {10.0, 10.0, false, double(0xFF0000FF)});
+    Value matrixCtor = m.get(swf::avm1::packageObject(m, "flash.geom"), "Matrix");
+    std::vector<Value> shift{1.0, 0.0, 0.0, 1.0, 5.0, 5.0};
+    Value matrix = m.construct(matrixCtor, shift);
+    std::vector<Value> drawArgs{box, matrix};
+    m.callMethod(bmd, "draw", drawArgs);
+    struct Case {
+        double x, y, colour;
+    } cases[] = {{6, 6, 0xFF0000}, {8, 8, 0xFF0000}, {2, 2, 0x0000FF}, {9, 9, 0x0000FF}};
+    for (const Case& c : cases)
+        EXPECT_EQ(callNumber(m, bmd, "getPixel", {c.x, c.y}), c.colour) << c.x << "," << c.y;
+}
+
+}  // namespace
