@@ -11,10 +11,12 @@
 #include "../../bitmap/BitmapPixels.h"
 #include "../../display/ScriptBitmap.h"
 #include "../../display/Stage.h"
+#include "../../render/Filters.h"
 #include "../../render/Renderer.h"
 #include "../Conversions.h"
 #include "../Machine.h"
 #include "Accessors.h"
+#include "FilterObjects.h"
 
 namespace swf::avm1 {
 
@@ -369,6 +371,30 @@ Value draw(Machine& m, Object*, BitmapPixels& p, std::span<Value> args) {
     return {};
 }
 
+// applyFilter(source, sourceRect, destPoint, filter): the filter run over
+// the source's area (with room around it for what the filter spreads), and
+// the area's part written at destPoint.
+Value applyFilter(Machine& m, Object*, BitmapPixels& p, std::span<Value> args) {
+    const Source src = readSource(args[0]);
+    if (!src.pixels) return src.error;
+    PixelRect r;
+    if (!readRect(m, args[1], r)) return -4;
+    auto [x, y] = readPoint(m, args[2]);
+    const std::optional<Filter> filter = filterOf(m, args[3]);
+    if (!filter) return kFailed;
+    r = src.pixels->clip(r);
+    if (r.width <= 0 || r.height <= 0) return 0;
+    const std::vector<Filter> filters{*filter};
+    const FilterReach reach = filterReach(filters, FilterScale{});
+    const int w = r.width + 2 * reach.x, h = r.height + 2 * reach.y;
+    m.charge(bitmap::bitmapBytes(w, h));
+    BitmapPixels layer(w, h, true, 0);
+    layer.copyPixels(*src.pixels, r, reach.x, reach.y, nullptr, 0, 0, false);
+    applyFilters(filters, Surface{layer.storage(), w, h, w}, FilterScale{});
+    p.copyPixels(layer, {reach.x, reach.y, r.width, r.height}, x, y, nullptr, 0, 0, false);
+    return 0;
+}
+
 // BitmapData.loadBitmap(linkageId): a copy of a bitmap the movie exports.
 Value loadBitmap(Machine& m, Object* ctor, std::span<Value> args) {
     if (args.empty()) return {};
@@ -435,7 +461,8 @@ void installBitmapData(Machine& m) {
     // Not drawn by this engine yet: they answer as the player does for a
     // disposed bitmap and otherwise do nothing.
     method(m, proto, "draw", 1, draw);
-    for (const char* name : {"applyFilter", "generateFilterRect", "perlinNoise"})
+    method(m, proto, "applyFilter", 4, applyFilter);
+    for (const char* name : {"generateFilterRect", "perlinNoise"})
         method(m, proto, name, 0,
                [](Machine&, Object*, BitmapPixels&, std::span<Value>) -> Value { return {}; });
     defineMethod(m, ctor, "loadBitmap", [ctor](Machine& m, Object*, std::span<Value> args) {

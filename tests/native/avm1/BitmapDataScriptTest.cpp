@@ -139,3 +139,32 @@ TEST(BitmapDataScript, DrawPaintsAClipThroughTheMatrix) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BitmapDataScript, ApplyFilterRunsTheFilterOverTheSourceArea) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    std::vector<Value> swapRedAndBlue{0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0,
+                                      1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0};
+    Value ctor = m.get(swf::avm1::packageObject(m, "flash.filters"), "ColorMatrixFilter");
+    std::vector<Value> filterArgs{Value(m.newArray(swapRedAndBlue))};
+    Value filter = m.construct(ctor, filterArgs);
+    Value source = newBitmap(m, {2.0, 2.0, false, double(0xFFFF0000)});
+    Value dest = newBitmap(m, {3.0, 3.0, false, double(0xFF00FF00)});
+    EXPECT_EQ(
+        callNumber(m, dest, "applyFilter",
+                   {source, newRectangle(m, 0, 0, 1, 2), newRectangle(m, 1, 0, 0, 0), filter}),
+        0);
+    struct Case {
+        double x, y, colour;
+    } cases[] = {{1, 0, 0x0000FF}, {1, 1, 0x0000FF}, {0, 0, 0x00FF00}, {2, 0, 0x00FF00}};
+    for (const Case& c : cases)
+        EXPECT_EQ(callNumber(m, dest, "getPixel", {c.x, c.y}), c.colour) << c.x << "," << c.y;
+    EXPECT_EQ(callNumber(m, dest, "applyFilter",
+                         {source, newRectangle(m, 0, 0, 1, 1), newRectangle(m, 0, 0, 0, 0),
+                          Value(m.newPlain())}),
+              -1);
+}
+
+}  // namespace
