@@ -188,16 +188,24 @@ void BitmapPixels::floodFill(int x, int y, uint32_t argb) {
     if (!contains(x, y)) return;
     const uint32_t target = at(x, y), fill = stored(argb);
     if (target == fill) return;
-    std::vector<std::pair<int, int>> work{{x, y}};
-    while (!work.empty()) {
-        auto [px, py] = work.back();
-        work.pop_back();
-        if (!contains(px, py) || at(px, py) != target) continue;
+    // Each pixel is filled as it is queued, so it is queued at most once:
+    // the queue never outgrows the bitmap.
+    std::vector<uint32_t> work;
+    const uint32_t w = uint32_t(image_->width);
+    auto visit = [&](int px, int py) {
+        if (!contains(px, py) || at(px, py) != target) return;
         at(px, py) = fill;
-        work.push_back({px + 1, py});
-        work.push_back({px - 1, py});
-        work.push_back({px, py + 1});
-        work.push_back({px, py - 1});
+        work.push_back(uint32_t(py) * w + uint32_t(px));
+    };
+    visit(x, y);
+    while (!work.empty()) {
+        const uint32_t i = work.back();
+        work.pop_back();
+        const int px = int(i % w), py = int(i / w);
+        visit(px + 1, py);
+        visit(px - 1, py);
+        visit(px, py + 1);
+        visit(px, py - 1);
     }
 }
 
@@ -309,8 +317,8 @@ uint32_t ParkMiller::next() {
 
 void BitmapPixels::noise(int32_t seed, uint32_t low, uint32_t high, uint32_t channels, bool grey) {
     ParkMiller random(seed);
-    const uint32_t span = high > low ? high - low + 1 : 1;
-    auto value = [&] { return (low + random.next() % span) & 0xFF; };
+    const uint64_t span = high > low ? uint64_t(high) - low + 1 : 1;  // all 2^32 values fit
+    auto value = [&] { return uint32_t(low + random.next() % span) & 0xFF; };
     for (int y = 0; y < image_->height; ++y)
         for (int x = 0; x < image_->width; ++x) {
             uint32_t r = 0, g = 0, b = 0, a = 255;

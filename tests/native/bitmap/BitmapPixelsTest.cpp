@@ -274,6 +274,8 @@ TEST(BitmapPixels, NoiseFollowsTheMinimalStandardSequence) {
     EXPECT_EQ(p.getPixel32(0, 0), 0xFFA70000u);
     p.noise(1, 10, 11, swf::bitmap::Blue, true);  // grey: one value for all three
     EXPECT_EQ(p.getPixel32(0, 0), 0xFF0B0B0Bu);
+    p.noise(1, 0, 0xFFFFFFFF, swf::bitmap::Red, false);  // the widest range
+    EXPECT_EQ(p.getPixel32(0, 0), 0xFFA70000u);
 }
 
 TEST(BitmapPixels, ComparingGivesColourDifferencesElseAlphaDifferences) {
