@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "../bitmap/BitmapPixels.h"
 #include "../display/Stage.h"
 #include "ClipProperties.h"
 #include "Conversions.h"
@@ -48,6 +49,7 @@ void Machine::installBuiltins() {
     installTextSnapshot(*this);
     installSelection(*this);
     installFilters(*this);
+    installBitmapData(*this);
     installClipEffects(*this);  // filters, blendMode, cacheAsBitmap on clips
     installLoadVars(*this);
     installContextMenu(*this);
@@ -700,6 +702,7 @@ void Machine::chargeValue(const Value& v, const Value* replaced) {
 
 size_t Machine::measure(const Object& o) {
     size_t bytes = sizeof(Object);
+    if (o.bitmap) bytes += bitmap::bitmapBytes(o.bitmap->width(), o.bitmap->height());
     for (const Property& p : o.properties())
         bytes +=
             sizeof(Property) + 2 * p.name.size() + (p.value.isString() ? p.value.string.size() : 0);

@@ -80,6 +80,9 @@ public:
     size_t objectCount() const { return heap_.size(); }
     // The estimated memory of script objects and their properties' text.
     size_t scriptBytes() const { return bytes_; }
+    // Counts `bytes` more against the cap (a bitmap's pixels, before they are
+    // made); past it the frame's scripts are abandoned.
+    void charge(size_t bytes);
 
     // Names.
     std::string key(const std::string& name) const;
@@ -196,8 +199,7 @@ private:
     void markValue(const Value& v, std::vector<Object*>& work);
     // A write past any watcher.
     void assign(Object* obj, const std::string& name, const Value& v);
-    // Memory accounting: charge() aborts the frame's scripts past the cap.
-    void charge(size_t bytes);
+    // Memory accounting: chargeValue() aborts the frame's scripts past the cap.
     void chargeValue(const Value& v, const Value* replaced);
     static size_t measure(const Object& o);
 
@@ -251,6 +253,7 @@ void installSelection(Machine& m);
 // Text fields bound to variables take their variables' values.
 void syncBoundFields(Machine& m);
 void installFilters(Machine& m);      // flash.filters
+void installBitmapData(Machine& m);   // flash.display.BitmapData, MovieClip.attachBitmap
 void installClipEffects(Machine& m);  // filters, blendMode, cacheAsBitmap, opaqueBackground
 
 // Classes that would reach outside the player: every request fails here.

@@ -14,6 +14,10 @@
 #include "../display/DisplayObject.h"
 #include "Value.h"
 
+namespace swf::bitmap {
+class BitmapPixels;
+}
+
 namespace swf::avm1 {
 
 class Machine;
@@ -112,6 +116,9 @@ public:
     Value primitive;
     // Clips.
     DisplayHandle clip;
+    // BitmapData instances: the pixels, null once disposed.
+    std::shared_ptr<bitmap::BitmapPixels> bitmap;
+    bool isBitmapData = false;
     // Functions made with a super binding, and `with`/class helpers.
     Object* interfaces = nullptr;  // an array of implemented interfaces
     Object* superThis = nullptr;

@@ -197,6 +197,19 @@ void Renderer::render(const Movie& movie, MovieClip& root, const Surface& target
     cacheCounts_.kept = cache_.size();
 }
 
+void Renderer::drawOnto(const Movie& movie, DisplayObject& obj, const Surface& target,
+                        const Transform& m, const ColorTransform& cx) {
+    if (!target.pixels || target.width <= 0 || target.height <= 0 || !finite(m)) return;
+    movie_ = &movie;
+    filterScale_ = {std::hypot(m.a, m.b) * 20, std::hypot(m.c, m.d) * 20};
+    area_ = Area{target, {0, 0, target.width, target.height}, nullptr, 0};
+    building_ = nullptr;
+    masksUsed_ = layersUsed_ = maskBytes_ = layerBytes_ = 0;
+    saved_.clear();
+    ++frame_;
+    drawContent(obj, m, cx);
+}
+
 void Renderer::drawList(Container& parent, const Transform& m, const ColorTransform& cx) {
     std::vector<int> clipsUntil;  // the open clip layers' last depths
     for (auto& [depth, child] : parent.children) {

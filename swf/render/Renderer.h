@@ -61,6 +61,12 @@ public:
     void render(const Movie& movie, MovieClip& root, const Surface& target, const Transform& stage,
                 Rgba background);
 
+    // Draws `obj`'s content (not its own placement) over what `target`
+    // holds, through `m` (the object's twips to target pixels), as a
+    // script's BitmapData.draw does.
+    void drawOnto(const Movie& movie, DisplayObject& obj, const Surface& target, const Transform& m,
+                  const ColorTransform& cx);
+
     void setQuality(Quality quality) {
         quality_ = quality;
         raster_.setAntialiasing(quality != Quality::Low);

@@ -12,6 +12,11 @@ namespace {
 
 double num(Machine& m, Object* o, const char* name) { return m.toNumber(m.get(o, name)); }
 
+// Edges compared as the player's script versions did: NaN wins, so a
+// missing argument spreads NaN instead of being skipped.
+double larger(double x, double y) { return std::isnan(x) || x > y ? x : y; }
+double smaller(double x, double y) { return std::isnan(x) || x < y ? x : y; }
+
 Object* protoOf(Machine& m, Object* ctor) { return m.get(ctor, "prototype").object; }
 
 Object* makePoint(Machine& m, Object* pointCtor, const Value& x, const Value& y) {
@@ -239,9 +244,18 @@ void installRectangle(Machine& m, Object* pkg, Object* pointCtor) {
                      Object* r = m.toObject(arg(args, 0));
                      const double x = num(m, self, "x"), y = num(m, self, "y");
                      const double rx = num(m, r, "x"), ry = num(m, r, "y");
-                     return rx >= x && ry >= y &&
-                            rx + num(m, r, "width") <= x + num(m, self, "width") &&
-                            ry + num(m, r, "height") <= y + num(m, self, "height");
+                     const double rr = rx + num(m, r, "width"), rb = ry + num(m, r, "height");
+                     // Checked in turn as a script's && would: a comparison with
+                     // NaN answers undefined and ends the chain.
+                     const std::pair<double, double> notLess[] = {{rx, x},
+                                                                  {ry, y},
+                                                                  {x + num(m, self, "width"), rr},
+                                                                  {y + num(m, self, "height"), rb}};
+                     for (auto [big, small] : notLess) {
+                         if (std::isnan(big) || std::isnan(small)) return {};
+                         if (big < small) return false;
+                     }
+                     return true;
                  });
     defineMethod(m, proto, "equals",
                  [ctor](Machine& m, Object* self, std::span<Value> args) -> Value {
@@ -287,25 +301,25 @@ void installRectangle(Machine& m, Object* pkg, Object* pointCtor) {
         const double x = num(m, o, "x"), y = num(m, o, "y");
         return Box{x, y, x + num(m, o, "width"), y + num(m, o, "height")};
     };
-    defineMethod(m, proto, "intersects",
-                 [box](Machine& m, Object* self, std::span<Value> args) -> Value {
-                     Box a = box(m, self), b = box(m, m.toObject(arg(args, 0)));
-                     return std::max(a.l, b.l) < std::min(a.r, b.r) &&
-                            std::max(a.t, b.t) < std::min(a.b, b.b);
-                 });
+    defineMethod(
+        m, proto, "intersects", [box](Machine& m, Object* self, std::span<Value> args) -> Value {
+            Box a = box(m, self), b = box(m, m.toObject(arg(args, 0)));
+            return larger(a.l, b.l) < smaller(a.r, b.r) && larger(a.t, b.t) < smaller(a.b, b.b);
+        });
     defineMethod(m, proto, "intersection",
                  [box, make](Machine& m, Object* self, std::span<Value> args) -> Value {
                      Box a = box(m, self), b = box(m, m.toObject(arg(args, 0)));
-                     const double l = std::max(a.l, b.l), t = std::max(a.t, b.t);
-                     const double r = std::min(a.r, b.r), btm = std::min(a.b, b.b);
+                     // NaN edges (a missing argument) give the empty rectangle.
+                     const double l = larger(a.l, b.l), t = larger(a.t, b.t);
+                     const double r = smaller(a.r, b.r), btm = smaller(a.b, b.b);
                      if (!(l < r && t < btm)) return make(m, 0, 0, 0, 0);
                      return make(m, l, t, r - l, btm - t);
                  });
     defineMethod(m, proto, "union",
                  [box, make](Machine& m, Object* self, std::span<Value> args) -> Value {
                      Box a = box(m, self), b = box(m, m.toObject(arg(args, 0)));
-                     const double l = std::min(a.l, b.l), t = std::min(a.t, b.t);
-                     return make(m, l, t, std::max(a.r, b.r) - l, std::max(a.b, b.b) - t);
+                     const double l = smaller(a.l, b.l), t = smaller(a.t, b.t);
+                     return make(m, l, t, larger(a.r, b.r) - l, larger(a.b, b.b) - t);
                  });
 }
 
@@ -399,7 +413,8 @@ void installMatrix(Machine& m, Object* pkg, Object* pointCtor) {
                  });
     auto box = [](Machine& m, std::span<Value> args, bool gradient) {
         const double sx = m.toNumber(arg(args, 0)), sy = m.toNumber(arg(args, 1));
-        const double r = m.toNumber(arg(args, 2));
+        // A gradient box left without rotation has none; a plain box gets NaN.
+        const double r = gradient && args.size() <= 2 ? 0 : m.toNumber(arg(args, 2));
         const double tx = args.size() > 3 ? m.toNumber(args[3]) : 0;
         const double ty = args.size() > 4 ? m.toNumber(args[4]) : 0;
         // A gradient box maps the -819.2..819.2 gradient square onto the size.
