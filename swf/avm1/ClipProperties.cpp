@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "../display/HitTest.h"
+#include "../display/Interaction.h"
 #include "../display/Stage.h"
 #include "Conversions.h"
 #include "Machine.h"
@@ -119,11 +120,14 @@ Value getClipProperty(Machine& m, DisplayObject& obj, int index) {
         case 21: {
             Transform toWorld;
             for (DisplayObject* o = &obj; o; o = o->parent) toWorld = o->matrix * toWorld;
-            Transform inverse;
-            if (!toWorld.inverted(inverse)) return 0.0;
             const InputState& in = m.stage().input();
+            Transform inverse;
+            // A clip scaled to nothing reads the mouse's pixels as its twips.
+            if (!toWorld.inverted(inverse))
+                return std::round((index == 20 ? in.mouseX : in.mouseY) / 20) / 20;
             Point p = inverse.apply({float(in.mouseX), float(in.mouseY)});
-            return std::round((index == 20 ? p.x : p.y) / 20);
+            // Whole twips, as the player keeps positions.
+            return std::round(index == 20 ? p.x : p.y) / 20;
         }
         case kParent:
             return obj.parent ? Value(m.clipObject(*obj.parent)) : Value();
@@ -161,6 +165,7 @@ void setClipProperty(Machine& m, DisplayObject& obj, int index, const Value& v) 
             break;
         case 7:
             obj.visible = m.toBoolean(v);
+            if (!obj.visible) m.stage().interaction().dropFocusWithin(obj);
             break;
         case 8:
         case 9: {

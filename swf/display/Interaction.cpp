@@ -7,6 +7,7 @@
 #include "../avm1/Machine.h"
 #include "HitTest.h"
 #include "Stage.h"
+#include "TabOrder.h"
 
 namespace swf {
 
@@ -288,6 +289,7 @@ void Interaction::mouseDown() {
     clipEvent(clipEvents::MouseDown, "onMouseDown");
     notifyListeners("Mouse", "onMouseDown");
     updateHover(true);  // the press itself is not a drag from elsewhere
+    focusClicked();
     if (DisplayObject* obj = hovered_.get()) {
         pressed_ = hovered_;
         pressedInside_ = true;
@@ -400,54 +402,54 @@ void Interaction::transition(DisplayObject& obj, Transition t) {
 
 void Interaction::keyDown(const InputEvent& e) {
     clipEvent(clipEvents::KeyDown, nullptr);
+    // Text fields have no key handlers of their own; buttons and clips do.
+    if (DisplayObject* focused = focus_.get(); focused && focused->kind() != DisplayKind::EditText)
+        callHandler(*focused, "onKeyDown");
     notifyListeners("Key", "onKeyDown");
-    if (DisplayObject* focused = focus_.get()) callHandler(*focused, "onKeyDown");
-    if (e.keyCode == 9) {
-        tabFocus(stage_.input().keys[16]);
-        return;
-    }
-    if (int key = buttonKeyCode(e.keyCode, e.character)) keyPress(key);
+    int key = buttonKeyCode(e.keyCode, e.character);
+    // Tab moves the focus unless a button or clip waits for it.
+    if (key && keyPress(key)) return;
+    if (e.keyCode == 9) tabFocus(stage_.input().keys[16]);
 }
 
 void Interaction::keyUp(const InputEvent&) {
     clipEvent(clipEvents::KeyUp, nullptr);
+    if (DisplayObject* focused = focus_.get(); focused && focused->kind() != DisplayKind::EditText)
+        callHandler(*focused, "onKeyUp");
     notifyListeners("Key", "onKeyUp");
-    if (DisplayObject* focused = focus_.get()) callHandler(*focused, "onKeyUp");
 }
 
-void Interaction::keyPress(int buttonKey) {
+bool Interaction::keyPress(int buttonKey) {
     Machine& m = stage_.machine();
-    // Every button and clip placed that waits for this key, from the top.
-    std::vector<DisplayHandle> waiting;
+    // Every enabled button and clip placed that waits for this key, from the top.
+    struct Waiting {
+        DisplayHandle obj;
+        MovieClip* target;  // where the actions run
+        std::span<const uint8_t> actions;
+    };
+    std::vector<Waiting> waiting;
     std::function<void(Container&)> visit = [&](Container& c) {
         for (auto it = c.children.rbegin(); it != c.children.rend(); ++it) {
             DisplayObject& child = *it->second;
             if (child.kind() == DisplayKind::Button) {
-                waiting.push_back(child.handle());
+                MovieClip* target = actionTarget(child);
+                if (!target || !enabled(m, child)) continue;
+                for (const ButtonCondAction& action : static_cast<Button&>(child).button().condActions)
+                    if (action.keyCode == buttonKey)
+                        waiting.push_back({child.handle(), target, action.actions});
             } else if (MovieClip* clip = child.asClip()) {
                 if (clip->clipActions && (clip->clipActions->allEvents & clipEvents::KeyPress))
-                    waiting.push_back(clip->handle());
+                    for (const ClipAction& action : clip->clipActions->records)
+                        if ((action.events & clipEvents::KeyPress) && action.keyCode == buttonKey)
+                            waiting.push_back({clip->handle(), clip, action.actions});
                 visit(*clip);
             }
         }
     };
     visit(stage_.root());
-    for (const DisplayHandle& h : waiting) {
-        DisplayObject* obj = h.get();
-        if (!obj || m.abandoned) continue;
-        if (obj->kind() == DisplayKind::Button) {
-            if (!enabled(m, *obj)) continue;
-            MovieClip* target = actionTarget(*obj);
-            for (const ButtonCondAction& action : static_cast<Button*>(obj)->button().condActions)
-                if (action.keyCode == buttonKey && target && h)
-                    m.runFrameScript(*target, action.actions);
-        } else {
-            MovieClip& clip = *obj->asClip();
-            for (const ClipAction& action : clip.clipActions->records)
-                if ((action.events & clipEvents::KeyPress) && action.keyCode == buttonKey && h)
-                    m.runFrameScript(clip, action.actions);
-        }
-    }
+    for (const Waiting& w : waiting)
+        if (w.obj && !m.abandoned) m.runFrameScript(*w.target, w.actions);
+    return !waiting.empty();
 }
 
 bool Interaction::handCursor() {
@@ -477,8 +479,28 @@ bool Interaction::setFocus(DisplayObject* obj) {
     return true;
 }
 
+void Interaction::focusClicked() {
+    // A click gives the focus to a selectable text field under the mouse
+    // (buttons take the click first) and takes it from anything else.
+    DisplayObject* target = nullptr;
+    if (!hovered_) {
+        const InputState& in = stage_.input();
+        EditText* field = fieldUnder(stage_.root(), in.mouseX, in.mouseY);
+        if (field && field->model(stage_.movie()).selectable) target = field;
+    }
+    setFocus(target);
+}
+
+void Interaction::dropFocusWithin(DisplayObject& obj) {
+    for (DisplayObject* o = focus_.get(); o; o = o->parent)
+        if (o == &obj) {
+            setFocus(nullptr);
+            return;
+        }
+}
+
 void Interaction::tabFocus(bool backwards) {
-    (void)backwards;  // the tab order comes with focus navigation
+    if (DisplayObject* next = nextInTabOrder(stage_, focus_.get(), backwards)) setFocus(next);
 }
 
 void Interaction::startDrag(DisplayObject& obj, bool lockCenter, std::optional<Rect> bounds) {

@@ -50,6 +50,9 @@ public:
     // Moves the focus, telling both objects (onKillFocus, onSetFocus) and
     // Selection's listeners. Returns false when nothing changed.
     bool setFocus(DisplayObject* obj);
+    // `obj` leaves the display list or is hidden: the focus leaves it and
+    // anything below it.
+    void dropFocusWithin(DisplayObject& obj);
 
     // startDrag: `obj` follows the mouse until stopDrag, its registration
     // point under the mouse (`lockCenter`) or kept where it is relative to
@@ -96,10 +99,12 @@ private:
     void clipEvent(uint32_t event, const char* handler);
     // The listeners of the global object `source` (Mouse, Key, Stage, ...).
     void notifyListeners(const char* source, const char* message, std::span<avm1::Value> args = {});
-    // Button and clip actions that wait for the key typed.
-    void keyPress(int buttonKey);
+    // Runs the button and clip actions that wait for the key typed; false
+    // when none does.
+    bool keyPress(int buttonKey);
     void callHandler(DisplayObject& obj, const std::string& name, std::span<avm1::Value> args = {});
     void tabFocus(bool backwards);
+    void focusClicked();
 
     Stage& stage_;
     DisplayHandle hovered_;  // under the mouse, taking mouse events

@@ -124,8 +124,13 @@ void Stage::setButtonState(Button& button, ButtonState state) {
         if (!child) continue;
         child->matrix = part->matrix;
         child->cxform = part->cxform;
+        nameIfUnnamed(*child);
         place(button, std::move(child));
     }
+}
+
+void Stage::nameIfUnnamed(DisplayObject& obj) {
+    if (obj.name.empty()) obj.name = "instance" + std::to_string(++unnamedInstances_);
 }
 
 void Stage::forEachClipNewestFirst(const std::function<void(MovieClip&)>& visit) {
@@ -217,6 +222,7 @@ void Stage::runClipEvent(MovieClip& clip, uint32_t event) {
 
 void Stage::retire(std::unique_ptr<DisplayObject> obj) {
     countRemoved(*obj);
+    if (interaction_) interaction_->dropFocusWithin(*obj);
     obj->detach();
     std::function<void(DisplayObject&)> visit = [&](DisplayObject& o) {
         if (MovieClip* clip = o.asClip()) {
@@ -340,8 +346,11 @@ void Stage::apply(MovieClip& clip, const PlaceCommand& cmd, int frame) {
         obj->filters = old.filters;
     }
     setProperties(*obj, cmd);
-    // Unnamed instances get the player's default names.
-    if (obj->name.empty()) obj->name = "instance" + std::to_string(++unnamedInstances_);
+    // Unnamed instances get the player's default names, a button before
+    // the parts it shows.
+    nameIfUnnamed(*obj);
+    if (obj->kind() == DisplayKind::Button)
+        for (auto& [depth, child] : static_cast<Button&>(*obj).children) nameIfUnnamed(*child);
     obj->placeFrame = frame;
     if (obj->asClip()) enqueue({obj->handle(), {}, clipEvents::Load});
     place(clip, std::move(obj));

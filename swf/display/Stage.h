@@ -110,6 +110,8 @@ public:
     void forEachClipNewestFirst(const std::function<void(MovieClip&)>& visit);
 
 private:
+    // The player's default name ("instance" and a count) for an unnamed object.
+    void nameIfUnnamed(DisplayObject& obj);
     void advance(Container& container);
     void enterFrame(MovieClip& clip, int frame);
     void apply(MovieClip& clip, const PlaceCommand& cmd, int frame);
