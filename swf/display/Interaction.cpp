@@ -421,22 +421,27 @@ void Interaction::keyUp(const InputEvent&) {
 
 bool Interaction::keyPress(int buttonKey) {
     Machine& m = stage_.machine();
-    // Every enabled button and clip placed that waits for this key, from the top.
+    // Every visible clip placed that waits for this key, and the first
+    // enabled, visible button that does (one button takes a key), from the top.
     struct Waiting {
         DisplayHandle obj;
         MovieClip* target;  // where the actions run
         std::span<const uint8_t> actions;
     };
     std::vector<Waiting> waiting;
+    bool buttonTook = false;
     std::function<void(Container&)> visit = [&](Container& c) {
         for (auto it = c.children.rbegin(); it != c.children.rend(); ++it) {
             DisplayObject& child = *it->second;
+            if (!child.visible) continue;
             if (child.kind() == DisplayKind::Button) {
                 MovieClip* target = actionTarget(child);
-                if (!target || !enabled(m, child)) continue;
+                if (buttonTook || !target || !enabled(m, child)) continue;
                 for (const ButtonCondAction& action : static_cast<Button&>(child).button().condActions)
-                    if (action.keyCode == buttonKey)
+                    if (action.keyCode == buttonKey) {
                         waiting.push_back({child.handle(), target, action.actions});
+                        buttonTook = true;
+                    }
             } else if (MovieClip* clip = child.asClip()) {
                 if (clip->clipActions && (clip->clipActions->allEvents & clipEvents::KeyPress))
                     for (const ClipAction& action : clip->clipActions->records)

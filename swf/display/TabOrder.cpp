@@ -100,7 +100,9 @@ bool tabbable(Stage& stage, DisplayObject& obj) {
             return static_cast<EditText&>(obj).model(stage.movie()).editable &&
                    flag(m, obj, "tabEnabled", true);
         case DisplayKind::MovieClip:
-            return flag(m, obj, "tabEnabled", actsAsButton(stage, *obj.asClip()));
+            // A tab index of its own asks for a place too.
+            return flag(m, obj, "tabEnabled",
+                        actsAsButton(stage, *obj.asClip()) || tabIndexOf(m, obj).has_value());
         default:
             return false;
     }

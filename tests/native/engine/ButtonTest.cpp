@@ -141,6 +141,46 @@ TEST(Button, KeyPressConditionsRunOnTheirKey) {
     EXPECT_EQ(swf::buttonKeyCode(65, U'A'), int('A'));
 }
 
+TEST(Button, OneVisibleButtonTakesAKeyPress) {
+    // A second instance of "b" waits for the same key; scripts hide buttons.
+    auto twoButtons = [](const ActionBuilder& script) {
+        SwfWriter w = buttonMovie();
+        PlaceParams place;
+        place.character = 4;
+        place.depth = 2;
+        place.name = "b2";
+        w.placeObject2(place);
+        w.doAction(script);
+        w.showFrame();
+        return w;
+    };
+    auto hide = [](const std::string& name) {
+        ActionBuilder a;
+        a.pushString(name).getVariable().pushString("_visible").pushBool(false).setMember();
+        return a;
+    };
+    ActionBuilder both = hide("b");
+    both.append(hide("b2"));
+    struct Case {
+        const char* what;
+        SwfWriter movie;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"two waiting, one runs", twoButtons({}), {"key a"}},
+        {"the hidden one leaves it to the other", twoButtons(hide("b")), {"key a"}},
+        {"hidden buttons hear no keys", twoButtons(both), {}},
+    };
+    for (const Case& c : cases) {
+        Traced t;
+        swf::Player p(load(c.movie), t.host);
+        nextFrame(p);
+        t.lines.clear();
+        p.keyDown(65, 'a');
+        EXPECT_EQ(t.lines, c.expected) << c.what;
+    }
+}
+
 TEST(Button, DisabledButtonsTakeNoMouseEvents) {
     ActionBuilder disable;
     disable.pushString("b").getVariable().pushString("enabled").pushBool(false).setMember();
