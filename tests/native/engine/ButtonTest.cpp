@@ -181,6 +181,28 @@ TEST(Button, OneVisibleButtonTakesAKeyPress) {
     }
 }
 
+TEST(Button, UnnamedPartsAreNamedAfterTheirButtonAndShapesGoUnnamed) {
+    // Unnamed placements: a button whose up state shows a shape and a clip
+    // that itself holds a shape; the clip traces its path.
+    SwfWriter w = stage100();
+    w.defineShape(1, square(0, 0, 200, kRed));
+    testing_support::TagList clip;
+    clip.placeObject2({.depth = 1, .character = 1});
+    clip.doAction(ActionBuilder().pushString("this").getVariable().trace());
+    clip.showFrame();
+    w.defineSprite(2, clip, 1);
+    w.defineButton2(3,
+                    {{true, false, false, true, 1, 1, {}, {}},
+                     {true, false, false, false, 2, 2, {}, {}}},
+                    {}, false);
+    w.placeObject2({.depth = 1, .character = 1});
+    w.placeObject2({.depth = 2, .character = 3});
+    w.showFrame();
+    Traced t;
+    swf::Player p(load(w), t.host);
+    EXPECT_EQ(t.lines, Lines{"_level0.instance1.instance2"});
+}
+
 TEST(Button, DisabledButtonsTakeNoMouseEvents) {
     ActionBuilder disable;
     disable.pushString("b").getVariable().pushString("enabled").pushBool(false).setMember();
