@@ -282,6 +282,12 @@ void Interaction::mouseMoved() {
     moveDragged();
     clipEvent(clipEvents::MouseMove, "onMouseMove");
     notifyListeners("Mouse", "onMouseMove");
+    // What the Tab key rolled over stays until the mouse really moves.
+    const InputState& in = stage_.input();
+    bool moved = in.mouseX != lastMouse_.x || in.mouseY != lastMouse_.y;
+    lastMouse_ = {float(in.mouseX), float(in.mouseY)};
+    if (keyboardHover_ && !moved) return;
+    keyboardHover_ = false;
     updateHover();
 }
 
@@ -505,7 +511,20 @@ void Interaction::dropFocusWithin(DisplayObject& obj) {
 }
 
 void Interaction::tabFocus(bool backwards) {
-    if (DisplayObject* next = nextInTabOrder(stage_, focus_.get(), backwards)) setFocus(next);
+    DisplayObject* next = nextInTabOrder(stage_, focus_.get(), backwards);
+    if (!next || next == focus_.get()) return;
+    // The Tab key rolls out of what the mouse or the last Tab was over and
+    // over what it focuses, as the mouse would.
+    DisplayObject* was = hovered_.get();
+    hovered_ = {};
+    keyboardHover_ = false;
+    if (was && !pressed_) transition(*was, Transition::RollOut);
+    if (next->alive() && !pressed_ && takesMouseEvents(stage_, *next)) {
+        hovered_ = next->handle();
+        keyboardHover_ = true;
+        transition(*next, Transition::RollOver);
+    }
+    if (next->alive()) setFocus(next);
 }
 
 void Interaction::startDrag(DisplayObject& obj, bool lockCenter, std::optional<Rect> bounds) {
@@ -548,8 +567,12 @@ void Interaction::moveDragged() {
 
 void Interaction::afterTick() {
     moveDragged();
-    // What moved under a still mouse, or went away, rolls over and out.
-    updateHover();
+    // What moved under a still mouse, or went away, rolls over and out
+    // (what the Tab key rolled over stays).
+    if (!keyboardHover_ || !hovered_) {
+        keyboardHover_ = false;
+        updateHover();
+    }
 }
 
 void Interaction::resize(int width, int height) {

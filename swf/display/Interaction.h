@@ -111,6 +111,8 @@ private:
     DisplayHandle pressed_;  // pressed and not yet released
     bool pressedInside_ = false;
     DisplayHandle focus_;
+    bool keyboardHover_ = false;  // hovered_ was rolled over by the Tab key
+    Point lastMouse_;             // stage twips at the last mouse move
     struct Drag {
         DisplayHandle target;
         Point offset;  // the object's origin minus the mouse, in the parent's twips

@@ -110,6 +110,25 @@ TEST(Button, StateChangesRunTheirConditionActions) {
     for (const Case& c : cases) EXPECT_EQ(play(buttonMovie(), c.steps), c.expected) << c.what;
 }
 
+TEST(Button, TheTabKeyRollsOverWhatItFocuses) {
+    const Step tab = [](swf::Player& p) { p.keyDown(9, U'\t'); };
+    const Step still = [](swf::Player& p) {
+        p.mouseMove(p.input().mouseX / 20, p.input().mouseY / 20);
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"focused by Tab, out once the mouse moves", {tab, out}, {"rollOver", "rollOut"}},
+        {"a mouse event that does not move the mouse leaves it over", {tab, still}, {"rollOver"}},
+        {"what the mouse is over rolls out first", {in, tab}, {"rollOver", "rollOut", "rollOver"}},
+        {"Tab to the focused button again does nothing", {tab, tab}, {"rollOver"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(play(buttonMovie(), c.steps), c.expected) << c.what;
+}
+
 TEST(Button, MenusRollOverWhileTheMouseIsHeld) {
     // Pressed elsewhere: a menu button takes the drag across it as over-down.
     SwfWriter w = buttonMovie({}, true);
