@@ -110,8 +110,15 @@ Value getClipProperty(Machine& m, DisplayObject& obj, int index) {
             return std::string("file:///");
         case 16:
             return 1.0;
-        case 17:
+        case 17: {
+            // One setting for the whole player: movies before version 6 read
+            // it on every clip as a number, later ones on the root as a
+            // boolean (other objects keep a setting of their own, unset).
+            bool on = m.stage().interaction().focusRect;
+            if (m.version() < 6) return on ? 1.0 : 0.0;
+            if (&obj == &m.stage().root()) return on;
             return Value::null();
+        }
         case 18:
             return 5.0;
         case 19:
@@ -191,6 +198,12 @@ void setClipProperty(Machine& m, DisplayObject& obj, int index, const Value& v) 
             break;
         case 13:
             obj.name = m.toString(v);
+            break;
+        case 17:
+            // Null and undefined leave it; objects turn it off; numbers
+            // (NaN too) turn it on unless zero.
+            if (&obj == &m.stage().root() && !v.isNullish())
+                m.stage().interaction().focusRect = !v.isObject() && m.toNumber(v) != 0;
             break;
         default:
             break;  // read-only or kept by the player as a whole

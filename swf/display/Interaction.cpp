@@ -286,6 +286,7 @@ void Interaction::mouseMoved() {
     const InputState& in = stage_.input();
     bool moved = in.mouseX != lastMouse_.x || in.mouseY != lastMouse_.y;
     lastMouse_ = {float(in.mouseX), float(in.mouseY)};
+    focusShown_ = false;
     if (keyboardHover_ && !moved) return;
     keyboardHover_ = false;
     updateHover();
@@ -406,22 +407,39 @@ void Interaction::transition(DisplayObject& obj, Transition t) {
     if (alive && m.version() >= 6) callHandler(obj, step.handler);
 }
 
+DisplayObject* Interaction::keyTarget() const {
+    // Text fields have no key handlers of their own; buttons and clips do,
+    // while the focus shows (moving the mouse hides it).
+    DisplayObject* focused = focus_.get();
+    if (!focused || !focusShown_ || focused->kind() == DisplayKind::EditText) return nullptr;
+    return focused;
+}
+
 void Interaction::keyDown(const InputEvent& e) {
     clipEvent(clipEvents::KeyDown, nullptr);
-    // Text fields have no key handlers of their own; buttons and clips do.
-    if (DisplayObject* focused = focus_.get(); focused && focused->kind() != DisplayKind::EditText)
-        callHandler(*focused, "onKeyDown");
+    if (DisplayObject* target = keyTarget()) callHandler(*target, "onKeyDown");
     notifyListeners("Key", "onKeyDown");
     int key = buttonKeyCode(e.keyCode, e.character);
     // Tab moves the focus unless a button or clip waits for it.
     if (key && keyPress(key)) return;
-    if (e.keyCode == 9) tabFocus(stage_.input().keys[16]);
+    if (e.keyCode == 9) {
+        tabFocus(stage_.input().keys[16]);
+        return;
+    }
+    // Enter and Space press and release the focused button or clip, where
+    // the focus is drawn (_focusrect).
+    DisplayObject* target = keyTarget();
+    if ((e.keyCode == 13 || e.keyCode == 32) && target && focusRect && !pressed_ &&
+        takesMouseEvents(stage_, *target)) {
+        DisplayHandle alive = target->handle();
+        transition(*target, Transition::Press);
+        if (DisplayObject* still = alive.get()) transition(*still, Transition::Release);
+    }
 }
 
 void Interaction::keyUp(const InputEvent&) {
     clipEvent(clipEvents::KeyUp, nullptr);
-    if (DisplayObject* focused = focus_.get(); focused && focused->kind() != DisplayKind::EditText)
-        callHandler(*focused, "onKeyUp");
+    if (DisplayObject* target = keyTarget()) callHandler(*target, "onKeyUp");
     notifyListeners("Key", "onKeyUp");
 }
 
@@ -473,6 +491,7 @@ bool Interaction::handCursor() {
 
 bool Interaction::setFocus(DisplayObject* obj) {
     DisplayObject* old = focus_.get();
+    focusShown_ = true;
     if (old == obj) return false;
     Machine& m = stage_.machine();
     focus_ = obj ? obj->handle() : DisplayHandle{};

@@ -69,6 +69,7 @@ public:
     double stageHeight() const;
 
     bool pointerShown = true;  // Mouse.show / Mouse.hide
+    bool focusRect = true;     // the global _focusrect: the focus is drawn and keys press
     StageSettings stageSettings;
 
 private:
@@ -105,6 +106,8 @@ private:
     void callHandler(DisplayObject& obj, const std::string& name, std::span<avm1::Value> args = {});
     void tabFocus(bool backwards);
     void focusClicked();
+    // The focused button or clip that hears keys now, or null.
+    DisplayObject* keyTarget() const;
 
     Stage& stage_;
     DisplayHandle hovered_;  // under the mouse, taking mouse events
@@ -112,6 +115,7 @@ private:
     bool pressedInside_ = false;
     DisplayHandle focus_;
     bool keyboardHover_ = false;  // hovered_ was rolled over by the Tab key
+    bool focusShown_ = false;     // the focus was set and no mouse move came since
     Point lastMouse_;             // stage twips at the last mouse move
     struct Drag {
         DisplayHandle target;

@@ -129,6 +129,30 @@ TEST(Button, TheTabKeyRollsOverWhatItFocuses) {
     for (const Case& c : cases) EXPECT_EQ(play(buttonMovie(), c.steps), c.expected) << c.what;
 }
 
+TEST(Button, EnterPressesTheButtonTheFocusShowsOn) {
+    ActionBuilder focus;
+    focus.pushString("b").getVariable().pushInt(1).pushString("Selection").getVariable();
+    focus.pushString("setFocus").callMethod().pop();
+    ActionBuilder focusUndrawn = focus;
+    focusUndrawn.pushString("").pushInt(17).pushBool(false).raw(0x23);  // _focusrect = false
+    const Step enter = [](swf::Player& p) { p.keyDown(13, U'\r'); };
+    const Step moved = [](swf::Player& p) { p.mouseMove(1, 1); };
+    struct Case {
+        const char* what;
+        ActionBuilder script;
+        std::vector<Step> steps;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"focused by a script", focus, {enter}, {"press", "release"}},
+        {"not once the mouse moved", focus, {moved, enter}, {}},
+        {"not while _focusrect is off", focusUndrawn, {enter}, {}},
+        {"not without the focus", {}, {enter}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(play(buttonMovie(c.script), c.steps), c.expected) << c.what;
+}
+
 TEST(Button, MenusRollOverWhileTheMouseIsHeld) {
     // Pressed elsewhere: a menu button takes the drag across it as over-down.
     SwfWriter w = buttonMovie({}, true);
