@@ -521,6 +521,16 @@ void Interaction::focusClicked() {
     setFocus(target);
 }
 
+void Interaction::windowFocusLost() {
+    if (DisplayObject* was = hovered_.get(); was && keyboardHover_) {
+        hovered_ = {};
+        keyboardHover_ = false;
+        transition(*was, Transition::RollOut);
+    }
+    setFocus(nullptr);
+    focusShown_ = false;
+}
+
 void Interaction::dropFocusWithin(DisplayObject& obj) {
     for (DisplayObject* o = focus_.get(); o; o = o->parent)
         if (o == &obj) {

@@ -50,6 +50,9 @@ public:
     // Moves the focus, telling both objects (onKillFocus, onSetFocus) and
     // Selection's listeners. Returns false when nothing changed.
     bool setFocus(DisplayObject* obj);
+    // The host's window lost the keyboard: what the Tab key rolled over
+    // rolls out and the focus goes.
+    void windowFocusLost();
     // `obj` leaves the display list or is hidden: the focus leaves it and
     // anything below it.
     void dropFocusWithin(DisplayObject& obj);

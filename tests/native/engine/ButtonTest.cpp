@@ -125,6 +125,9 @@ TEST(Button, TheTabKeyRollsOverWhatItFocuses) {
         {"a mouse event that does not move the mouse leaves it over", {tab, still}, {"rollOver"}},
         {"what the mouse is over rolls out first", {in, tab}, {"rollOver", "rollOut", "rollOver"}},
         {"Tab to the focused button again does nothing", {tab, tab}, {"rollOver"}},
+        {"out when the window loses the keyboard",
+         {tab, [](swf::Player& p) { p.windowFocusLost(); }},
+         {"rollOver", "rollOut"}},
     };
     for (const Case& c : cases) EXPECT_EQ(play(buttonMovie(), c.steps), c.expected) << c.what;
 }
