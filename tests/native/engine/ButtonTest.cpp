@@ -249,6 +249,32 @@ TEST(Button, UnnamedPartsAreNamedAfterTheirButtonAndShapesGoUnnamed) {
     EXPECT_EQ(t.lines, Lines{"_level0.instance1.instance2"});
 }
 
+TEST(Button, BeforeVersion6ScriptsReachTheClipAButtonIsIn) {
+    // A clip in a button's up state traces its _parent; the root traces the button.
+    for (int version : {5, 6}) {
+        SwfWriter w(version, 2000, 2000, 12);
+        w.defineShape(1, square(0, 0, 200, kRed));
+        testing_support::TagList clip;
+        clip.placeObject2({.depth = 1, .character = 1});
+        clip.doAction(ActionBuilder().pushString("_parent").getVariable().trace());
+        clip.showFrame();
+        w.defineSprite(2, clip, 1);
+        w.defineButton2(3, {{true, false, false, true, 2, 1, {}, {}}}, {}, false);
+        PlaceParams place;
+        place.character = 3;
+        place.depth = 1;
+        place.name = "b";
+        w.placeObject2(place);
+        w.doAction(ActionBuilder().pushString("b").getVariable().trace());
+        w.showFrame();
+        Traced t;
+        swf::Player p(load(w), t.host);
+        const Lines expected = version == 5 ? Lines{"_level0", "_level0"}
+                                            : Lines{"_level0.b", "_level0.b"};
+        EXPECT_EQ(t.lines, expected) << "version " << version;
+    }
+}
+
 TEST(Button, DisabledButtonsTakeNoMouseEvents) {
     ActionBuilder disable;
     disable.pushString("b").getVariable().pushString("enabled").pushBool(false).setMember();
