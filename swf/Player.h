@@ -66,6 +66,8 @@ public:
     void keyDown(int keyCode, char32_t character = 0);
     void keyUp(int keyCode, char32_t character = 0);
     void textInput(char32_t character);
+    // The host's window lost the keyboard: the movie's focus goes.
+    void windowFocusLost();
     // Where the mouse is (stage twips) and what is held down.
     const InputState& input() const;
     // Whether the pointer should be the hand now (over a button or a clip

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "../display/HitTest.h"
+#include "../display/Interaction.h"
 #include "../display/Stage.h"
 #include "Conversions.h"
 #include "Machine.h"
@@ -109,8 +110,15 @@ Value getClipProperty(Machine& m, DisplayObject& obj, int index) {
             return std::string("file:///");
         case 16:
             return 1.0;
-        case 17:
+        case 17: {
+            // One setting for the whole player: movies before version 6 read
+            // it on every clip as a number, later ones on the root as a
+            // boolean (other objects keep a setting of their own, unset).
+            bool on = m.stage().interaction().focusRect;
+            if (m.version() < 6) return on ? 1.0 : 0.0;
+            if (&obj == &m.stage().root()) return on;
             return Value::null();
+        }
         case 18:
             return 5.0;
         case 19:
@@ -119,11 +127,14 @@ Value getClipProperty(Machine& m, DisplayObject& obj, int index) {
         case 21: {
             Transform toWorld;
             for (DisplayObject* o = &obj; o; o = o->parent) toWorld = o->matrix * toWorld;
-            Transform inverse;
-            if (!toWorld.inverted(inverse)) return 0.0;
             const InputState& in = m.stage().input();
+            Transform inverse;
+            // A clip scaled to nothing reads the mouse's pixels as its twips.
+            if (!toWorld.inverted(inverse))
+                return std::round((index == 20 ? in.mouseX : in.mouseY) / 20) / 20;
             Point p = inverse.apply({float(in.mouseX), float(in.mouseY)});
-            return std::round((index == 20 ? p.x : p.y) / 20);
+            // Whole twips, as the player keeps positions.
+            return std::round(index == 20 ? p.x : p.y) / 20;
         }
         case kParent:
             return obj.parent ? Value(m.clipObject(*obj.parent)) : Value();
@@ -161,6 +172,7 @@ void setClipProperty(Machine& m, DisplayObject& obj, int index, const Value& v) 
             break;
         case 7:
             obj.visible = m.toBoolean(v);
+            if (!obj.visible) m.stage().interaction().dropFocusWithin(obj);
             break;
         case 8:
         case 9: {
@@ -199,6 +211,12 @@ void setClipProperty(Machine& m, DisplayObject& obj, int index, const Value& v) 
             break;
         case 13:
             obj.name = m.toString(v);
+            break;
+        case 17:
+            // Null and undefined leave it; objects turn it off; numbers
+            // (NaN too) turn it on unless zero.
+            if (&obj == &m.stage().root() && !v.isNullish())
+                m.stage().interaction().focusRect = !v.isObject() && m.toNumber(v) != 0;
             break;
         default:
             break;  // read-only or kept by the player as a whole

@@ -100,6 +100,10 @@ Object* Machine::newError(const std::string& message) {
 }
 
 Object* Machine::clipObject(DisplayObject& obj) {
+    // Before version 6 buttons are no objects of their own: scripts reach
+    // the clip they are placed in.
+    if (version_ < 6 && obj.kind() == DisplayKind::Button && obj.parent)
+        return clipObject(*obj.parent);
     if (!obj.scriptObject) {
         bool field = obj.kind() == DisplayKind::EditText && textFieldProto;
         Object* o = newObject(field ? textFieldProto : clipProto);

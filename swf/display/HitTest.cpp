@@ -161,4 +161,17 @@ bool hitTestPoint(const DisplayObject& obj, double stageX, double stageY, bool s
     return shapeHit(obj, inverse.apply(p), 0);
 }
 
+EditText* fieldUnder(Container& container, double stageX, double stageY) {
+    for (auto it = container.children.rbegin(); it != container.children.rend(); ++it) {
+        DisplayObject& child = *it->second;
+        if (!child.visible) continue;
+        if (child.kind() == DisplayKind::EditText) {
+            if (hitTestPoint(child, stageX, stageY, false)) return static_cast<EditText*>(&child);
+        } else if (MovieClip* clip = child.asClip()) {
+            if (EditText* field = fieldUnder(*clip, stageX, stageY)) return field;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace swf

@@ -7,6 +7,7 @@
 #include "../avm1/Machine.h"
 #include "HitTest.h"
 #include "Stage.h"
+#include "TabOrder.h"
 
 namespace swf {
 
@@ -281,6 +282,13 @@ void Interaction::mouseMoved() {
     moveDragged();
     clipEvent(clipEvents::MouseMove, "onMouseMove");
     notifyListeners("Mouse", "onMouseMove");
+    // What the Tab key rolled over stays until the mouse really moves.
+    const InputState& in = stage_.input();
+    bool moved = in.mouseX != lastMouse_.x || in.mouseY != lastMouse_.y;
+    lastMouse_ = {float(in.mouseX), float(in.mouseY)};
+    focusShown_ = false;
+    if (keyboardHover_ && !moved) return;
+    keyboardHover_ = false;
     updateHover();
 }
 
@@ -288,6 +296,7 @@ void Interaction::mouseDown() {
     clipEvent(clipEvents::MouseDown, "onMouseDown");
     notifyListeners("Mouse", "onMouseDown");
     updateHover(true);  // the press itself is not a drag from elsewhere
+    focusClicked();
     if (DisplayObject* obj = hovered_.get()) {
         pressed_ = hovered_;
         pressedInside_ = true;
@@ -398,56 +407,78 @@ void Interaction::transition(DisplayObject& obj, Transition t) {
     if (alive && m.version() >= 6) callHandler(obj, step.handler);
 }
 
+DisplayObject* Interaction::keyTarget() const {
+    // Text fields have no key handlers of their own; buttons and clips do,
+    // while the focus shows (moving the mouse hides it).
+    DisplayObject* focused = focus_.get();
+    if (!focused || !focusShown_ || focused->kind() == DisplayKind::EditText) return nullptr;
+    return focused;
+}
+
 void Interaction::keyDown(const InputEvent& e) {
     clipEvent(clipEvents::KeyDown, nullptr);
+    if (DisplayObject* target = keyTarget()) callHandler(*target, "onKeyDown");
     notifyListeners("Key", "onKeyDown");
-    if (DisplayObject* focused = focus_.get()) callHandler(*focused, "onKeyDown");
+    int key = buttonKeyCode(e.keyCode, e.character);
+    // Tab moves the focus unless a button or clip waits for it.
+    if (key && keyPress(key)) return;
     if (e.keyCode == 9) {
         tabFocus(stage_.input().keys[16]);
         return;
     }
-    if (int key = buttonKeyCode(e.keyCode, e.character)) keyPress(key);
+    // Enter and Space press and release the focused button or clip, where
+    // the focus is drawn (_focusrect).
+    DisplayObject* target = keyTarget();
+    if ((e.keyCode == 13 || e.keyCode == 32) && target && focusRect && !pressed_ &&
+        takesMouseEvents(stage_, *target)) {
+        DisplayHandle alive = target->handle();
+        transition(*target, Transition::Press);
+        if (DisplayObject* still = alive.get()) transition(*still, Transition::Release);
+    }
 }
 
 void Interaction::keyUp(const InputEvent&) {
     clipEvent(clipEvents::KeyUp, nullptr);
+    if (DisplayObject* target = keyTarget()) callHandler(*target, "onKeyUp");
     notifyListeners("Key", "onKeyUp");
-    if (DisplayObject* focused = focus_.get()) callHandler(*focused, "onKeyUp");
 }
 
-void Interaction::keyPress(int buttonKey) {
+bool Interaction::keyPress(int buttonKey) {
     Machine& m = stage_.machine();
-    // Every button and clip placed that waits for this key, from the top.
-    std::vector<DisplayHandle> waiting;
+    // Every visible clip placed that waits for this key, and the first
+    // enabled, visible button that does (one button takes a key), from the top.
+    struct Waiting {
+        DisplayHandle obj;
+        MovieClip* target;  // where the actions run
+        std::span<const uint8_t> actions;
+    };
+    std::vector<Waiting> waiting;
+    bool buttonTook = false;
     std::function<void(Container&)> visit = [&](Container& c) {
         for (auto it = c.children.rbegin(); it != c.children.rend(); ++it) {
             DisplayObject& child = *it->second;
+            if (!child.visible) continue;
             if (child.kind() == DisplayKind::Button) {
-                waiting.push_back(child.handle());
+                MovieClip* target = actionTarget(child);
+                if (buttonTook || !target || !enabled(m, child)) continue;
+                for (const ButtonCondAction& action : static_cast<Button&>(child).button().condActions)
+                    if (action.keyCode == buttonKey) {
+                        waiting.push_back({child.handle(), target, action.actions});
+                        buttonTook = true;
+                    }
             } else if (MovieClip* clip = child.asClip()) {
                 if (clip->clipActions && (clip->clipActions->allEvents & clipEvents::KeyPress))
-                    waiting.push_back(clip->handle());
+                    for (const ClipAction& action : clip->clipActions->records)
+                        if ((action.events & clipEvents::KeyPress) && action.keyCode == buttonKey)
+                            waiting.push_back({clip->handle(), clip, action.actions});
                 visit(*clip);
             }
         }
     };
     visit(stage_.root());
-    for (const DisplayHandle& h : waiting) {
-        DisplayObject* obj = h.get();
-        if (!obj || m.abandoned) continue;
-        if (obj->kind() == DisplayKind::Button) {
-            if (!enabled(m, *obj)) continue;
-            MovieClip* target = actionTarget(*obj);
-            for (const ButtonCondAction& action : static_cast<Button*>(obj)->button().condActions)
-                if (action.keyCode == buttonKey && target && h)
-                    m.runFrameScript(*target, action.actions);
-        } else {
-            MovieClip& clip = *obj->asClip();
-            for (const ClipAction& action : clip.clipActions->records)
-                if ((action.events & clipEvents::KeyPress) && action.keyCode == buttonKey && h)
-                    m.runFrameScript(clip, action.actions);
-        }
-    }
+    for (const Waiting& w : waiting)
+        if (w.obj && !m.abandoned) m.runFrameScript(*w.target, w.actions);
+    return !waiting.empty();
 }
 
 bool Interaction::handCursor() {
@@ -460,6 +491,7 @@ bool Interaction::handCursor() {
 
 bool Interaction::setFocus(DisplayObject* obj) {
     DisplayObject* old = focus_.get();
+    focusShown_ = true;
     if (old == obj) return false;
     Machine& m = stage_.machine();
     focus_ = obj ? obj->handle() : DisplayHandle{};
@@ -477,8 +509,51 @@ bool Interaction::setFocus(DisplayObject* obj) {
     return true;
 }
 
+void Interaction::focusClicked() {
+    // A click gives the focus to a selectable text field under the mouse
+    // (buttons take the click first) and takes it from anything else.
+    DisplayObject* target = nullptr;
+    if (!hovered_) {
+        const InputState& in = stage_.input();
+        EditText* field = fieldUnder(stage_.root(), in.mouseX, in.mouseY);
+        if (field && field->model(stage_.movie()).selectable) target = field;
+    }
+    setFocus(target);
+}
+
+void Interaction::windowFocusLost() {
+    if (DisplayObject* was = hovered_.get(); was && keyboardHover_) {
+        hovered_ = {};
+        keyboardHover_ = false;
+        transition(*was, Transition::RollOut);
+    }
+    setFocus(nullptr);
+    focusShown_ = false;
+}
+
+void Interaction::dropFocusWithin(DisplayObject& obj) {
+    for (DisplayObject* o = focus_.get(); o; o = o->parent)
+        if (o == &obj) {
+            setFocus(nullptr);
+            return;
+        }
+}
+
 void Interaction::tabFocus(bool backwards) {
-    (void)backwards;  // the tab order comes with focus navigation
+    DisplayObject* next = nextInTabOrder(stage_, focus_.get(), backwards);
+    if (!next || next == focus_.get()) return;
+    // The Tab key rolls out of what the mouse or the last Tab was over and
+    // over what it focuses, as the mouse would.
+    DisplayObject* was = hovered_.get();
+    hovered_ = {};
+    keyboardHover_ = false;
+    if (was && !pressed_) transition(*was, Transition::RollOut);
+    if (next->alive() && !pressed_ && takesMouseEvents(stage_, *next)) {
+        hovered_ = next->handle();
+        keyboardHover_ = true;
+        transition(*next, Transition::RollOver);
+    }
+    if (next->alive()) setFocus(next);
 }
 
 void Interaction::startDrag(DisplayObject& obj, bool lockCenter, std::optional<Rect> bounds) {
@@ -521,8 +596,12 @@ void Interaction::moveDragged() {
 
 void Interaction::afterTick() {
     moveDragged();
-    // What moved under a still mouse, or went away, rolls over and out.
-    updateHover();
+    // What moved under a still mouse, or went away, rolls over and out
+    // (what the Tab key rolled over stays).
+    if (!keyboardHover_ || !hovered_) {
+        keyboardHover_ = false;
+        updateHover();
+    }
 }
 
 void Interaction::resize(int width, int height) {

@@ -50,6 +50,12 @@ public:
     // Moves the focus, telling both objects (onKillFocus, onSetFocus) and
     // Selection's listeners. Returns false when nothing changed.
     bool setFocus(DisplayObject* obj);
+    // The host's window lost the keyboard: what the Tab key rolled over
+    // rolls out and the focus goes.
+    void windowFocusLost();
+    // `obj` leaves the display list or is hidden: the focus leaves it and
+    // anything below it.
+    void dropFocusWithin(DisplayObject& obj);
 
     // startDrag: `obj` follows the mouse until stopDrag, its registration
     // point under the mouse (`lockCenter`) or kept where it is relative to
@@ -66,6 +72,7 @@ public:
     double stageHeight() const;
 
     bool pointerShown = true;  // Mouse.show / Mouse.hide
+    bool focusRect = true;     // the global _focusrect: the focus is drawn and keys press
     StageSettings stageSettings;
 
 private:
@@ -96,16 +103,23 @@ private:
     void clipEvent(uint32_t event, const char* handler);
     // The listeners of the global object `source` (Mouse, Key, Stage, ...).
     void notifyListeners(const char* source, const char* message, std::span<avm1::Value> args = {});
-    // Button and clip actions that wait for the key typed.
-    void keyPress(int buttonKey);
+    // Runs the button and clip actions that wait for the key typed; false
+    // when none does.
+    bool keyPress(int buttonKey);
     void callHandler(DisplayObject& obj, const std::string& name, std::span<avm1::Value> args = {});
     void tabFocus(bool backwards);
+    void focusClicked();
+    // The focused button or clip that hears keys now, or null.
+    DisplayObject* keyTarget() const;
 
     Stage& stage_;
     DisplayHandle hovered_;  // under the mouse, taking mouse events
     DisplayHandle pressed_;  // pressed and not yet released
     bool pressedInside_ = false;
     DisplayHandle focus_;
+    bool keyboardHover_ = false;  // hovered_ was rolled over by the Tab key
+    bool focusShown_ = false;     // the focus was set and no mouse move came since
+    Point lastMouse_;             // stage twips at the last mouse move
     struct Drag {
         DisplayHandle target;
         Point offset;  // the object's origin minus the mouse, in the parent's twips

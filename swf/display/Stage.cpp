@@ -118,14 +118,28 @@ void Stage::setButtonState(Button& button, ButtonState state) {
             ++it;
         }
     }
-    for (auto& [depth, part] : wanted) {
-        if (button.children.count(depth)) continue;
-        auto child = instantiate(button, part->character, depth);
-        if (!child) continue;
-        child->matrix = part->matrix;
-        child->cxform = part->cxform;
-        place(button, std::move(child));
-    }
+    for (auto& [depth, part] : wanted)
+        if (!button.children.count(depth)) placeButtonPart(button, *part);
+}
+
+std::string Stage::nextDefaultName(uint16_t characterId) {
+    // Shapes, static text and the like have no names scripts could use.
+    const Character* ch = movie_->character(characterId);
+    if (!ch || (ch->kind != CharacterKind::Sprite && ch->kind != CharacterKind::Button &&
+                ch->kind != CharacterKind::EditText))
+        return {};
+    return "instance" + std::to_string(++unnamedInstances_);
+}
+
+void Stage::placeButtonPart(Button& button, const ButtonPart& part) {
+    // Named as made, before anything the part holds.
+    std::string name = nextDefaultName(part.character);
+    auto child = instantiate(button, part.character, part.depth);
+    if (!child) return;
+    child->name = name;
+    child->matrix = part.matrix;
+    child->cxform = part.cxform;
+    place(button, std::move(child));
 }
 
 void Stage::forEachClipNewestFirst(const std::function<void(MovieClip&)>& visit) {
@@ -217,6 +231,7 @@ void Stage::runClipEvent(MovieClip& clip, uint32_t event) {
 
 void Stage::retire(std::unique_ptr<DisplayObject> obj) {
     countRemoved(*obj);
+    if (interaction_) interaction_->dropFocusWithin(*obj);
     obj->detach();
     std::function<void(DisplayObject&)> visit = [&](DisplayObject& o) {
         if (MovieClip* clip = o.asClip()) {
@@ -324,6 +339,10 @@ void Stage::apply(MovieClip& clip, const PlaceCommand& cmd, int frame) {
     }
     if (!cmd.character || (exists && !cmd.move)) return;  // nothing to place, or the depth is taken
     const ClipActions* actions = cmd.clipActions ? &*cmd.clipActions : nullptr;
+    // Unnamed instances get the player's default names, counted as they are
+    // made: before anything they hold.
+    std::string defaultName;
+    if (!exists && !cmd.name) defaultName = nextDefaultName(*cmd.character);
     auto obj = instantiate(clip, *cmd.character, cmd.depth, actions, true);
     if (!obj) return;
     if (exists) {
@@ -340,8 +359,7 @@ void Stage::apply(MovieClip& clip, const PlaceCommand& cmd, int frame) {
         obj->filters = old.filters;
     }
     setProperties(*obj, cmd);
-    // Unnamed instances get the player's default names.
-    if (obj->name.empty()) obj->name = "instance" + std::to_string(++unnamedInstances_);
+    if (obj->name.empty()) obj->name = defaultName;
     obj->placeFrame = frame;
     if (obj->asClip()) enqueue({obj->handle(), {}, clipEvents::Load});
     place(clip, std::move(obj));
@@ -481,14 +499,8 @@ std::unique_ptr<DisplayObject> Stage::instantiate(Container& parent, uint16_t ch
     } else if (obj->kind() == DisplayKind::Button) {
         // Buttons show their up state.
         auto& button = static_cast<Button&>(*obj);
-        for (const ButtonPart& part : button.button().parts) {
-            if (!part.up) continue;
-            auto child = instantiate(button, part.character, part.depth);
-            if (!child) continue;
-            child->matrix = part.matrix;
-            child->cxform = part.cxform;
-            place(button, std::move(child));
-        }
+        for (const ButtonPart& part : button.button().parts)
+            if (part.up) placeButtonPart(button, part);
     }
     return obj;
 }

@@ -110,6 +110,11 @@ public:
     void forEachClipNewestFirst(const std::function<void(MovieClip&)>& visit);
 
 private:
+    // The player's default name for a new unnamed instance of the character
+    // ("instance" and a count), or nothing for kinds that go unnamed.
+    std::string nextDefaultName(uint16_t characterId);
+    // Makes and places the part a button shows in a state.
+    void placeButtonPart(Button& button, const ButtonPart& part);
     void advance(Container& container);
     void enterFrame(MovieClip& clip, int frame);
     void apply(MovieClip& clip, const PlaceCommand& cmd, int frame);

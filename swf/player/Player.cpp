@@ -131,6 +131,11 @@ void Player::textInput(char32_t character) {
     state_->stage.handleInput(e);
 }
 
+void Player::windowFocusLost() {
+    state_->stage.interaction().windowFocusLost();
+    state_->stage.runActions();
+}
+
 const InputState& Player::input() const { return state_->stage.input(); }
 bool Player::handCursor() { return state_->stage.interaction().handCursor(); }
 void Player::resize(int width, int height) { state_->stage.interaction().resize(width, height); }

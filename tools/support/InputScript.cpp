@@ -219,6 +219,8 @@ InputScript readInputScript(std::string_view json) {
                 skip("key " + (name ? *name : std::string("(unknown)")));
                 continue;
             }
+        } else if (*type == "FocusLost") {
+            input.kind = Kind::FocusLost;
         } else if (*type == "TextInput") {
             const JsonValue* text = event.find("codepoint");
             if (!text || !text->asString()) refuse(i, "needs a \"codepoint\"");
@@ -257,6 +259,9 @@ void feedInput(swf::Player& player, const PlayerInput& input) {
             break;
         case Kind::Text:
             player.textInput(input.character);
+            break;
+        case Kind::FocusLost:
+            player.windowFocusLost();
             break;
     }
 }

@@ -12,7 +12,16 @@
 namespace tools {
 
 struct PlayerInput {
-    enum class Kind : uint8_t { MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, Text };
+    enum class Kind : uint8_t {
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        MouseWheel,
+        KeyDown,
+        KeyUp,
+        Text,
+        FocusLost,  // the player's window lost the keyboard
+    };
     Kind kind = Kind::MouseMove;
     double x = 0, y = 0;  // pixels
     swf::MouseButton button = swf::MouseButton::Left;

@@ -6,6 +6,7 @@
 
 #include "../../display/Interaction.h"
 #include "../../display/Stage.h"
+#include "../../display/TabOrder.h"
 #include "../Machine.h"
 
 namespace swf::avm1 {
@@ -44,6 +45,7 @@ void installSelection(Machine& m) {
         else if (target.isString())
             d = m.resolveTarget(m.currentClip(), target.string);
         if (!d && !target.isNullish()) return false;
+        if (d && !takesFocus(m.stage(), *d)) return false;
         m.stage().interaction().setFocus(d);
         return true;
     });

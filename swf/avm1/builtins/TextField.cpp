@@ -250,7 +250,14 @@ const Accessor kAccessors[] = {
          t.newFormat.apply(f);
          t.setFormat(0, t.text().size(), f);
      }},
-    {"tabIndex", KEPT("tabIndex", Value())},
+    // Kept unsigned: -1 reads back as 4294967295.
+    {"tabIndex", [](Machine& m, Object* self, TextFieldModel&) -> Value {
+         return kept(m, self, "tabIndex", Value());
+     },
+     [](Machine& m, Object* self, TextFieldModel&, const Value& v) {
+         keep(m, self, "tabIndex",
+              v.isUndefined() ? Value() : Value(double(uint32_t(toInt32(m.toNumber(v))))));
+     }},
     {"autoSize",
      [](Machine&, Object*, TextFieldModel& t) -> Value {
          return std::string(autoSizeName(t.autoSize));
@@ -469,20 +476,6 @@ void syncBoundFields(Machine& m) {
 }
 
 namespace {
-
-// The topmost visible text field whose bounds hold the stage point.
-EditText* fieldUnder(Container& c, double x, double y) {
-    for (auto it = c.children.rbegin(); it != c.children.rend(); ++it) {
-        DisplayObject& child = *it->second;
-        if (!child.visible) continue;
-        if (child.kind() == DisplayKind::EditText) {
-            if (hitTestPoint(child, x, y, false)) return static_cast<EditText*>(&child);
-        } else if (MovieClip* clip = child.asClip()) {
-            if (EditText* field = fieldUnder(*clip, x, y)) return field;
-        }
-    }
-    return nullptr;
-}
 
 // Calls the field's onChanged and its listeners'; a script error ends there.
 void fieldChanged(Machine& m, EditText& field) {

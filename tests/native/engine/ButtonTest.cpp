@@ -110,6 +110,52 @@ TEST(Button, StateChangesRunTheirConditionActions) {
     for (const Case& c : cases) EXPECT_EQ(play(buttonMovie(), c.steps), c.expected) << c.what;
 }
 
+TEST(Button, TheTabKeyRollsOverWhatItFocuses) {
+    const Step tab = [](swf::Player& p) { p.keyDown(9, U'\t'); };
+    const Step still = [](swf::Player& p) {
+        p.mouseMove(p.input().mouseX / 20, p.input().mouseY / 20);
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"focused by Tab, out once the mouse moves", {tab, out}, {"rollOver", "rollOut"}},
+        {"a mouse event that does not move the mouse leaves it over", {tab, still}, {"rollOver"}},
+        {"what the mouse is over rolls out first", {in, tab}, {"rollOver", "rollOut", "rollOver"}},
+        {"Tab to the focused button again does nothing", {tab, tab}, {"rollOver"}},
+        {"out when the window loses the keyboard",
+         {tab, [](swf::Player& p) { p.windowFocusLost(); }},
+         {"rollOver", "rollOut"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(play(buttonMovie(), c.steps), c.expected) << c.what;
+}
+
+TEST(Button, EnterPressesTheButtonTheFocusShowsOn) {
+    ActionBuilder focus;
+    focus.pushString("b").getVariable().pushInt(1).pushString("Selection").getVariable();
+    focus.pushString("setFocus").callMethod().pop();
+    ActionBuilder focusUndrawn = focus;
+    focusUndrawn.pushString("").pushInt(17).pushBool(false).raw(0x23);  // _focusrect = false
+    const Step enter = [](swf::Player& p) { p.keyDown(13, U'\r'); };
+    const Step moved = [](swf::Player& p) { p.mouseMove(1, 1); };
+    struct Case {
+        const char* what;
+        ActionBuilder script;
+        std::vector<Step> steps;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"focused by a script", focus, {enter}, {"press", "release"}},
+        {"not once the mouse moved", focus, {moved, enter}, {}},
+        {"not while _focusrect is off", focusUndrawn, {enter}, {}},
+        {"not without the focus", {}, {enter}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(play(buttonMovie(c.script), c.steps), c.expected) << c.what;
+}
+
 TEST(Button, MenusRollOverWhileTheMouseIsHeld) {
     // Pressed elsewhere: a menu button takes the drag across it as over-down.
     SwfWriter w = buttonMovie({}, true);
@@ -139,6 +185,94 @@ TEST(Button, KeyPressConditionsRunOnTheirKey) {
     EXPECT_EQ(t.lines, Lines{"key a"});
     EXPECT_EQ(swf::buttonKeyCode(37, 0), 1) << "the left arrow is key 1 of buttons";
     EXPECT_EQ(swf::buttonKeyCode(65, U'A'), int('A'));
+}
+
+TEST(Button, OneVisibleButtonTakesAKeyPress) {
+    // A second instance of "b" waits for the same key; scripts hide buttons.
+    auto twoButtons = [](const ActionBuilder& script) {
+        SwfWriter w = buttonMovie();
+        PlaceParams place;
+        place.character = 4;
+        place.depth = 2;
+        place.name = "b2";
+        w.placeObject2(place);
+        w.doAction(script);
+        w.showFrame();
+        return w;
+    };
+    auto hide = [](const std::string& name) {
+        ActionBuilder a;
+        a.pushString(name).getVariable().pushString("_visible").pushBool(false).setMember();
+        return a;
+    };
+    ActionBuilder both = hide("b");
+    both.append(hide("b2"));
+    struct Case {
+        const char* what;
+        SwfWriter movie;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"two waiting, one runs", twoButtons({}), {"key a"}},
+        {"the hidden one leaves it to the other", twoButtons(hide("b")), {"key a"}},
+        {"hidden buttons hear no keys", twoButtons(both), {}},
+    };
+    for (const Case& c : cases) {
+        Traced t;
+        swf::Player p(load(c.movie), t.host);
+        nextFrame(p);
+        t.lines.clear();
+        p.keyDown(65, 'a');
+        EXPECT_EQ(t.lines, c.expected) << c.what;
+    }
+}
+
+TEST(Button, UnnamedPartsAreNamedAfterTheirButtonAndShapesGoUnnamed) {
+    // Unnamed placements: a button whose up state shows a shape and a clip
+    // that itself holds a shape; the clip traces its path.
+    SwfWriter w = stage100();
+    w.defineShape(1, square(0, 0, 200, kRed));
+    testing_support::TagList clip;
+    clip.placeObject2({.depth = 1, .character = 1});
+    clip.doAction(ActionBuilder().pushString("this").getVariable().trace());
+    clip.showFrame();
+    w.defineSprite(2, clip, 1);
+    w.defineButton2(3,
+                    {{true, false, false, true, 1, 1, {}, {}},
+                     {true, false, false, false, 2, 2, {}, {}}},
+                    {}, false);
+    w.placeObject2({.depth = 1, .character = 1});
+    w.placeObject2({.depth = 2, .character = 3});
+    w.showFrame();
+    Traced t;
+    swf::Player p(load(w), t.host);
+    EXPECT_EQ(t.lines, Lines{"_level0.instance1.instance2"});
+}
+
+TEST(Button, BeforeVersion6ScriptsReachTheClipAButtonIsIn) {
+    // A clip in a button's up state traces its _parent; the root traces the button.
+    for (int version : {5, 6}) {
+        SwfWriter w(version, 2000, 2000, 12);
+        w.defineShape(1, square(0, 0, 200, kRed));
+        testing_support::TagList clip;
+        clip.placeObject2({.depth = 1, .character = 1});
+        clip.doAction(ActionBuilder().pushString("_parent").getVariable().trace());
+        clip.showFrame();
+        w.defineSprite(2, clip, 1);
+        w.defineButton2(3, {{true, false, false, true, 2, 1, {}, {}}}, {}, false);
+        PlaceParams place;
+        place.character = 3;
+        place.depth = 1;
+        place.name = "b";
+        w.placeObject2(place);
+        w.doAction(ActionBuilder().pushString("b").getVariable().trace());
+        w.showFrame();
+        Traced t;
+        swf::Player p(load(w), t.host);
+        const Lines expected = version == 5 ? Lines{"_level0", "_level0"}
+                                            : Lines{"_level0.b", "_level0.b"};
+        EXPECT_EQ(t.lines, expected) << "version " << version;
+    }
 }
 
 TEST(Button, DisabledButtonsTakeNoMouseEvents) {

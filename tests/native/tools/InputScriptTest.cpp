@@ -102,6 +102,12 @@ TEST(InputScript, TextInputCarriesItsCodePoint) {
     EXPECT_EQ(s.batches[0][1].character, U'\n');
 }
 
+TEST(InputScript, LosingTheWindowFocusIsAnEvent) {
+    InputScript s = readInputScript(R"([{"type": "FocusLost"}])");
+    ASSERT_EQ(batchSizes(s), std::vector<size_t>{1});
+    EXPECT_EQ(s.batches[0][0].kind, Kind::FocusLost);
+}
+
 TEST(InputScript, KindsAndKeysWithoutAPlayerCallAreSkippedAndNamedOnce) {
     InputScript s = readInputScript(R"([
         {"type": "TextControl", "code": "Paste"},
