@@ -165,10 +165,19 @@ const FilterClass* classOf(Machine& m, Object* self) {
 
 double finiteOr(double v, double otherwise) { return std::isfinite(v) ? v : otherwise; }
 
+// The player reads a list by its length and indices, so a string gives one
+// NaN per character and an object without a length gives no numbers.
 std::vector<double> numbersOf(Machine& m, const Value& v) {
     std::vector<double> out;
-    if (!v.isObject() || v.object->kind != ObjectKind::Array) return out;
-    for (const Value& item : m.arrayItems(v.object)) out.push_back(m.toNumber(item));
+    if (v.isObject() && v.object->kind == ObjectKind::Array) {
+        for (const Value& item : m.arrayItems(v.object)) out.push_back(m.toNumber(item));
+        return out;
+    }
+    if (!v.isObject() && !v.isString()) return out;
+    double length = m.toNumber(m.getMember(v, "length"));
+    if (!(length > 0)) return out;
+    for (size_t i = 0; i < size_t(std::min(length, 65536.0)); ++i)
+        out.push_back(m.toNumber(m.getMember(v, std::to_string(i))));
     return out;
 }
 
@@ -234,12 +243,14 @@ Value normalized(Machine& m, Object* self, Kind kind, const Value& v, const Valu
     return v;
 }
 
-// A convolution matrix follows its sides once both are set.
+// A convolution matrix is padded with zeros to its sides once both are set;
+// a longer one keeps its extra numbers.
 void fitConvolutionMatrix(Machine& m, Object* self) {
     double x = m.toNumber(stored(m, self, slot("matrixX")));
     double y = m.toNumber(stored(m, self, slot("matrixY")));
     if (!(x > 0 && y > 0)) return;
     std::vector<double> n = numbersOf(m, stored(m, self, slot("matrix")));
+    if (n.size() >= size_t(x * y)) return;
     n.resize(size_t(x * y), 0);
     m.defineOwn(self, slot("matrix"), arrayOf(m, n), kHidden);
 }
@@ -247,7 +258,9 @@ void fitConvolutionMatrix(Machine& m, Object* self) {
 void store(Machine& m, Object* self, const Field& f, const Value& v) {
     Value value = normalized(m, self, f.kind, v, stored(m, self, slot(f.name)));
     m.defineOwn(self, slot(f.name), value, kHidden);
-    if (f.kind == Kind::Side) fitConvolutionMatrix(m, self);
+    bool convolution =
+        f.kind == Kind::Side || (f.kind == Kind::Numbers && f.name == std::string("matrix"));
+    if (convolution) fitConvolutionMatrix(m, self);
 }
 
 // Lists come out as copies, so that changing one changes no filter.

@@ -63,6 +63,31 @@ TEST(FilterScripting, WrittenValuesAreBoundedAsThePlayerBoundsThem) {
     }
 }
 
+TEST(FilterScripting, ConvolutionMatrixIsReadByLengthAndPaddedToItsSides) {
+    // Each step writes one field of the same filter and reads the matrix back.
+    struct Step {
+        const char* field;
+        Value written;
+        const char* matrix;  // as the array joins
+    } steps[] = {
+        {"matrix", "ASDASD", "NaN,NaN,NaN,NaN,NaN,NaN"},  // a string: one NaN per character
+        {"matrix", 1234.0, ""},                           // no length: no numbers
+        {"matrixX", 2.0, ""},                             // one side alone: no padding
+        {"matrixY", 2.0, "0,0,0,0"},
+        {"matrix", "ASD", "NaN,NaN,NaN,0"},  // padded to the sides
+        {"matrixX", 1.0, "NaN,NaN,NaN,0"},   // a longer matrix keeps its numbers
+    };
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* f = newFilter(m, "ConvolutionFilter");
+    ASSERT_NE(f, nullptr);
+    for (const Step& s : steps) {
+        m.set(f, s.field, s.written);
+        EXPECT_EQ(m.toString(m.get(f, "matrix")), s.matrix)
+            << s.field << " = " << m.toString(s.written);
+    }
+}
+
 TEST(FilterScripting, AccessorsAreListedInThePlayersOrderWithCloneLast) {
     ScriptMovie movie(8, {ActionBuilder()});
     Machine& m = movie.machine();
