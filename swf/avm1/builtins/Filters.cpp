@@ -32,6 +32,11 @@ enum class Kind : uint8_t {
     Colors,     // a list of 24-bit colours
     Alphas,     // a list of alphas
     Side,       // a convolution matrix's width or height, 0..15
+    Bitmap,     // a BitmapData, kept as the same object
+    Point,      // whole x and y, read out as a new flash.geom.Point
+    Component,  // a whole number, as 32-bit integers wrap
+    Scale,      // -65535..65535
+    MapMode,    // "wrap", "clamp", "ignore" or "color"
 };
 
 struct Field {
@@ -137,6 +142,18 @@ const std::vector<FilterClass>& classes() {
           {"alpha", Kind::Alpha, 0}},
          {"matrixX", "matrixY", "matrix", "divisor", "bias", "preserveAlpha", "clamp", "color",
           "alpha"}},
+        {"DisplacementMapFilter",
+         {{"mapBitmap", Kind::Bitmap, Value()},
+          {"mapPoint", Kind::Point, Value()},
+          {"componentX", Kind::Component, 0},
+          {"componentY", Kind::Component, 0},
+          {"scaleX", Kind::Scale, 0},
+          {"scaleY", Kind::Scale, 0},
+          {"mode", Kind::MapMode, "wrap"},
+          {"color", Kind::Color, 0},
+          {"alpha", Kind::Alpha, 0}},
+         {"mapBitmap", "mapPoint", "componentX", "componentY", "scaleX", "scaleY", "mode", "color",
+          "alpha"}},
     };
     return all;
 }
@@ -222,6 +239,35 @@ Value normalized(Machine& m, Object* self, Kind kind, const Value& v, const Valu
             std::string s = v.isNullish() ? std::string() : m.toString(v);
             return s == "inner" || s == "outer" ? s : std::string("full");
         }
+        case Kind::Bitmap:
+            return v.isObject() && v.object->isBitmapData ? v : old;
+        case Kind::Point: {
+            // Kept as [x, y]; a coordinate past 32 bits reads as the smallest integer.
+            auto whole = [](double d) {
+                if (std::isnan(d)) return 0.0;
+                if (!(d > -2147483649.0 && d < 2147483648.0)) return -2147483648.0;
+                return std::trunc(d);
+            };
+            double x = 0, y = 0;
+            if (v.isObject()) {
+                double nx = m.toNumber(m.get(v.object, "x"));
+                double ny = m.toNumber(m.get(v.object, "y"));
+                // A coordinate that is no number leaves the point at the origin.
+                if (!std::isnan(nx) && !std::isnan(ny)) {
+                    x = whole(nx);
+                    y = whole(ny);
+                }
+            }
+            return arrayOf(m, {x, y});
+        }
+        case Kind::Component:
+            return double(toInt32(m.toNumber(v)));
+        case Kind::Scale:
+            return std::clamp(finiteOr(m.toNumber(v), 0), -65535.0, 65535.0);
+        case Kind::MapMode: {
+            std::string s = v.isNullish() ? std::string() : m.toString(v);
+            return s == "clamp" || s == "ignore" || s == "color" ? s : std::string("wrap");
+        }
         case Kind::Matrix20: {
             if (v.isNullish()) return old.isObject() ? old : identityMatrix(m);
             std::vector<double> n = numbersOf(m, v);
@@ -268,6 +314,15 @@ Value copyOut(Machine& m, const Value& v) {
     if (v.isObject() && v.object->kind == ObjectKind::Array)
         return m.newArray(m.arrayItems(v.object));
     return v;
+}
+
+// A point kept as [x, y], as a new flash.geom.Point.
+Value pointOut(Machine& m, const Value& v) {
+    std::vector<double> xy = numbersOf(m, v);
+    xy.resize(2, 0);
+    Value ctor = m.get(packageObject(m, "flash.geom"), "Point");
+    Value args[2] = {xy[0], xy[1]};
+    return m.construct(ctor, args);
 }
 
 void initialize(Machine& m, Object* self, const FilterClass& cls, std::span<Value> args) {
@@ -503,7 +558,10 @@ void installFilters(Machine& m) {
             defineAccessor(
                 m, proto, field->name,
                 [field](Machine& m, Object* self, std::span<Value>) -> Value {
-                    return copyOut(m, stored(m, self, slot(field->name)));
+                    Value v = stored(m, self, slot(field->name));
+                    if (field->kind == Kind::Point) return pointOut(m, v);
+                    if (field->kind == Kind::Bitmap) return v;
+                    return copyOut(m, v);
                 },
                 [field](Machine& m, Object* self, std::span<Value> args) -> Value {
                     if (classOf(m, self)) store(m, self, *field, arg(args, 0));

@@ -46,6 +46,11 @@ TEST(FilterScripting, WrittenValuesAreBoundedAsThePlayerBoundsThem) {
         {"BlurFilter", "blurY", -1.0, 0.0},
         {"BlurFilter", "blurY", NAN, 0.0},
         {"GlowFilter", "knockout", Value::null(), false},
+        {"DisplacementMapFilter", "componentX", -234.5, -234.0},
+        {"DisplacementMapFilter", "scaleY", -65536.0, -65535.0},
+        {"DisplacementMapFilter", "mode", "ignore", "ignore"},
+        {"DisplacementMapFilter", "mode", "Color", "wrap"},
+        {"DisplacementMapFilter", "alpha", 1.5, 1.0},
     };
     ScriptMovie movie(8, {ActionBuilder()});
     Machine& m = movie.machine();
@@ -86,6 +91,32 @@ TEST(FilterScripting, ConvolutionMatrixIsReadByLengthAndPaddedToItsSides) {
         EXPECT_EQ(m.toString(m.get(f, "matrix")), s.matrix)
             << s.field << " = " << m.toString(s.written);
     }
+}
+
+TEST(FilterScripting, DisplacementMapPointIsKeptWholeAndReadOutAsANewPoint) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* f = newFilter(m, "DisplacementMapFilter");
+    ASSERT_NE(f, nullptr);
+    struct Case {
+        Value x, y;
+        const char* read;
+    } cases[] = {
+        {12.5, -4200.0, "(x=12, y=-4200)"},
+        {65540.0, -65540.0, "(x=65540, y=-65540)"},
+        {3.0, Value(), "(x=0, y=0)"},  // a coordinate that is no number: the origin
+    };
+    for (const Case& c : cases) {
+        Object* p = m.newPlain();
+        m.set(p, "x", c.x);
+        m.set(p, "y", c.y);
+        m.set(f, "mapPoint", p);
+        EXPECT_EQ(m.toString(m.get(f, "mapPoint")), c.read);
+    }
+    EXPECT_NE(m.get(f, "mapPoint").object, m.get(f, "mapPoint").object);
+    // Only a BitmapData is taken as the map.
+    m.set(f, "mapBitmap", 45.0);
+    EXPECT_TRUE(m.get(f, "mapBitmap").isUndefined());
 }
 
 TEST(FilterScripting, AccessorsAreListedInThePlayersOrderWithCloneLast) {
