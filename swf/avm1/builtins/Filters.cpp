@@ -31,6 +31,7 @@ enum class Kind : uint8_t {
     Numbers,    // a list of numbers (convolution matrix, gradient ratios)
     Colors,     // a list of 24-bit colours
     Alphas,     // a list of alphas
+    Ratios,     // a gradient's ratios, 0..255
     Side,       // a convolution matrix's width or height, 0..15
     Bitmap,     // a BitmapData, kept as the same object
     Point,      // whole x and y, read out as a new flash.geom.Point
@@ -106,7 +107,7 @@ const std::vector<FilterClass>& classes() {
           {"angle", Kind::Angle, 45},
           {"colors", Kind::Colors, Value()},
           {"alphas", Kind::Alphas, Value()},
-          {"ratios", Kind::Numbers, Value()},
+          {"ratios", Kind::Ratios, Value()},
           {"blurX", Kind::Blur, 4},
           {"blurY", Kind::Blur, 4},
           {"strength", Kind::Strength, 1},
@@ -120,7 +121,7 @@ const std::vector<FilterClass>& classes() {
           {"angle", Kind::Angle, 45},
           {"colors", Kind::Colors, Value()},
           {"alphas", Kind::Alphas, Value()},
-          {"ratios", Kind::Numbers, Value()},
+          {"ratios", Kind::Ratios, Value()},
           {"blurX", Kind::Blur, 4},
           {"blurY", Kind::Blur, 4},
           {"strength", Kind::Strength, 1},
@@ -274,16 +275,12 @@ Value normalized(Machine& m, Object* self, Kind kind, const Value& v, const Valu
             n.resize(20, NAN);
             return arrayOf(m, n);
         }
-        case Kind::Numbers:
         case Kind::Colors:
-        case Kind::Alphas: {
-            std::vector<double> n = numbersOf(m, v);
-            for (double& d : n) {
-                if (kind == Kind::Colors) d = double(uint32_t(toInt32(d)) & 0xFFFFFF);
-                if (kind == Kind::Alphas) d = alphaOf(d);
-            }
-            return arrayOf(m, n);
-        }
+        case Kind::Alphas:
+        case Kind::Ratios:
+            return old;  // gradient stops are kept by storeStops
+        case Kind::Numbers:
+            return arrayOf(m, numbersOf(m, v));
     }
     (void)self;
     return v;
@@ -301,7 +298,59 @@ void fitConvolutionMatrix(Machine& m, Object* self) {
     m.defineOwn(self, slot("matrix"), arrayOf(m, n), kHidden);
 }
 
+// A gradient filter keeps sixteen slots of each of colours, alphas and
+// ratios and a count of stops. Colours set the count; alphas fill the counted
+// slots; ratios can only lower the count. Slots past the count keep their
+// values, to show again when the count grows.
+constexpr size_t kStopSlots = 16;
+const std::string kStopCount = "$stopCount";
+
+size_t stopCount(Machine& m, Object* self) {
+    double n = m.toNumber(stored(m, self, kStopCount));
+    return n > 0 ? size_t(n) : 0;
+}
+
+std::vector<double> stopSlots(Machine& m, Object* self, const char* field) {
+    std::vector<double> n = numbersOf(m, stored(m, self, slot(field)));
+    n.resize(kStopSlots, 0);
+    return n;
+}
+
+void storeStops(Machine& m, Object* self, const Field& f, const Value& v) {
+    std::vector<double> given = numbersOf(m, v);
+    std::vector<double> slots = stopSlots(m, self, f.name);
+    size_t count = stopCount(m, self);
+    if (f.kind == Kind::Colors) {
+        count = std::min(given.size(), kStopSlots);
+        for (size_t i = 0; i < count; ++i) slots[i] = colorOf(m, given[i]);
+    } else if (f.kind == Kind::Alphas) {
+        // A missing or unreadable alpha is fully opaque; alphas round to 255ths.
+        for (size_t i = 0; i < count; ++i) {
+            double a = i < given.size() ? given[i] : NAN;
+            slots[i] = std::isnan(a) ? 1.0 : std::round(std::clamp(a, 0.0, 1.0) * 255) / 255;
+        }
+    } else {
+        if (v.isNullish()) return;
+        count = std::min(count, given.size());
+        for (size_t i = 0; i < count; ++i)
+            slots[i] = std::clamp(std::trunc(finiteOr(given[i], 0)), 0.0, 255.0);
+    }
+    m.defineOwn(self, slot(f.name), arrayOf(m, slots), kHidden);
+    m.defineOwn(self, kStopCount, double(count), kHidden);
+}
+
+// What a script reads of a gradient list: the counted slots.
+Value stopsOut(Machine& m, Object* self, const char* field) {
+    std::vector<double> slots = stopSlots(m, self, field);
+    slots.resize(std::min(stopCount(m, self), kStopSlots));
+    return arrayOf(m, slots);
+}
+
 void store(Machine& m, Object* self, const Field& f, const Value& v) {
+    if (f.kind == Kind::Colors || f.kind == Kind::Alphas || f.kind == Kind::Ratios) {
+        storeStops(m, self, f, v);
+        return;
+    }
     Value value = normalized(m, self, f.kind, v, stored(m, self, slot(f.name)));
     m.defineOwn(self, slot(f.name), value, kHidden);
     bool convolution =
@@ -389,7 +438,8 @@ struct ToRecord {
         std::vector<double> colors = numbersOf(m, at("colors")),
                             alphas = numbersOf(m, at("alphas")),
                             ratios = numbersOf(m, at("ratios"));
-        size_t n = std::min({colors.size(), alphas.size(), ratios.size(), size_t(15)});
+        size_t n =
+            std::min({colors.size(), alphas.size(), ratios.size(), size_t(15), stopCount(m, o)});
         for (size_t i = 0; i < n; ++i)
             out.push_back({uint8_t(std::clamp(finiteOr(ratios[i], 0), 0.0, 255.0)),
                            rgbaOf(colors[i], alphas[i])});
@@ -433,6 +483,7 @@ struct ToObject {
         set("colors", arrayOf(m, colors));
         set("alphas", arrayOf(m, alphas));
         set("ratios", arrayOf(m, ratios));
+        m.defineOwn(o, kStopCount, double(in.size()), kHidden);
     }
     void numbers(const char* f, std::span<const float> in) {
         set(f, arrayOf(m, std::vector<double>(in.begin(), in.end())));
@@ -561,6 +612,9 @@ void installFilters(Machine& m) {
                     Value v = stored(m, self, slot(field->name));
                     if (field->kind == Kind::Point) return pointOut(m, v);
                     if (field->kind == Kind::Bitmap) return v;
+                    if (field->kind == Kind::Colors || field->kind == Kind::Alphas ||
+                        field->kind == Kind::Ratios)
+                        return stopsOut(m, self, field->name);
                     return copyOut(m, v);
                 },
                 [field](Machine& m, Object* self, std::span<Value> args) -> Value {
@@ -578,6 +632,7 @@ void installFilters(Machine& m) {
                         for (const Field& f : s->fields)
                             m.defineOwn(copy, slot(f.name),
                                         copyOut(m, stored(m, self, slot(f.name))), kHidden);
+                        m.defineOwn(copy, kStopCount, stored(m, self, kStopCount), kHidden);
                         return copy;
                     }));
     }

@@ -119,6 +119,39 @@ TEST(FilterScripting, DisplacementMapPointIsKeptWholeAndReadOutAsANewPoint) {
     EXPECT_TRUE(m.get(f, "mapBitmap").isUndefined());
 }
 
+TEST(FilterScripting, GradientColoursSetTheStopCountAndRatiosCanOnlyLowerIt) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* f = newFilter(m, "GradientGlowFilter");
+    ASSERT_NE(f, nullptr);
+    auto list = [&](std::vector<Value> items) { return Value(m.newArray(items)); };
+    struct Step {
+        const char* field;
+        Value written;
+        const char* colors;
+        const char* alphas;
+        const char* ratios;
+    } steps[] = {
+        {"alphas", list({1.0}), "", "", ""},  // no stops yet: nothing to fill
+        {"colors", list({-305419896.0, 10.0}), "13347208,10", "0,0", "0,0"},
+        {"ratios", list({500.0, 50.5, 100.0}), "13347208,10", "0,0", "255,50"},
+        {"colors", "ASDF", "0,0,0,0", "0,0,0,0", "255,50,0,0"},
+        {"ratios", Value::null(), "0,0,0,0", "0,0,0,0", "255,50,0,0"},
+        // Alphas round to 255ths; a missing one is opaque.
+        {"alphas", list({0.5, 1.5, -0.5}), "0,0,0,0", "0.501960784313725,1,0,1", "255,50,0,0"},
+        {"ratios", list({50.0}), "0", "0.501960784313725", "50"},
+        {"colors", 5.0, "", "", ""},
+        // Slots past the count kept their values.
+        {"colors", list({1.0, 2.0, 3.0}), "1,2,3", "0.501960784313725,1,0", "50,50,0"},
+    };
+    for (const Step& s : steps) {
+        m.set(f, s.field, s.written);
+        EXPECT_EQ(m.toString(m.get(f, "colors")), s.colors) << s.field;
+        EXPECT_EQ(m.toString(m.get(f, "alphas")), s.alphas) << s.field;
+        EXPECT_EQ(m.toString(m.get(f, "ratios")), s.ratios) << s.field;
+    }
+}
+
 TEST(FilterScripting, AccessorsAreListedInThePlayersOrderWithCloneLast) {
     ScriptMovie movie(8, {ActionBuilder()});
     Machine& m = movie.machine();
