@@ -251,12 +251,27 @@ Value normalized(Machine& m, Object* self, Kind kind, const Value& v, const Valu
             };
             double x = 0, y = 0;
             if (v.isObject()) {
-                double nx = m.toNumber(m.get(v.object, "x"));
-                double ny = m.toNumber(m.get(v.object, "y"));
+                // A coordinate whose conversion throws is kept as the smallest
+                // integer; the other is still read and the first throw goes on.
+                std::optional<ScriptThrow> thrown;
+                auto read = [&](const char* name) {
+                    try {
+                        return m.toNumber(m.get(v.object, name));
+                    } catch (const ScriptThrow& t) {
+                        if (!thrown) thrown = t;
+                        return -4294967296.0;
+                    }
+                };
+                double nx = read("x");
+                double ny = read("y");
                 // A coordinate that is no number leaves the point at the origin.
                 if (!std::isnan(nx) && !std::isnan(ny)) {
                     x = whole(nx);
                     y = whole(ny);
+                }
+                if (thrown) {
+                    m.defineOwn(self, slot("mapPoint"), arrayOf(m, {x, y}), kHidden);
+                    throw *thrown;
                 }
             }
             return arrayOf(m, {x, y});
@@ -282,7 +297,6 @@ Value normalized(Machine& m, Object* self, Kind kind, const Value& v, const Valu
         case Kind::Numbers:
             return arrayOf(m, numbersOf(m, v));
     }
-    (void)self;
     return v;
 }
 

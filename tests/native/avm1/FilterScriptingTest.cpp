@@ -114,6 +114,18 @@ TEST(FilterScripting, DisplacementMapPointIsKeptWholeAndReadOutAsANewPoint) {
         EXPECT_EQ(m.toString(m.get(f, "mapPoint")), c.read);
     }
     EXPECT_NE(m.get(f, "mapPoint").object, m.get(f, "mapPoint").object);
+
+    // A coordinate whose conversion throws is kept as the smallest integer
+    // and the throw reaches the script.
+    Object* failing = m.newPlain();
+    m.set(failing, "valueOf", m.newFunction([](Machine&, Object*, std::span<Value>) -> Value {
+        throw swf::avm1::ScriptThrow{Value("error")};
+    }));
+    Object* p = m.newPlain();
+    m.set(p, "x", failing);
+    m.set(p, "y", 8.0);
+    EXPECT_THROW(m.set(f, "mapPoint", p), swf::avm1::ScriptThrow);
+    EXPECT_EQ(m.toString(m.get(f, "mapPoint")), "(x=-2147483648, y=8)");
     // Only a BitmapData is taken as the map.
     m.set(f, "mapBitmap", 45.0);
     EXPECT_TRUE(m.get(f, "mapBitmap").isUndefined());
