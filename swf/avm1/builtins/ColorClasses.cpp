@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "../../display/DisplayObject.h"
+#include "../../display/HitTest.h"
 #include "../Conversions.h"
 #include "../Machine.h"
 #include "Accessors.h"
@@ -49,6 +50,28 @@ Object* makeColorTransform(Machine& m, Object* proto, const ColorTransform& c) {
     const double v[8] = {c.rMul, c.gMul, c.bMul, c.aMul, c.rAdd, c.gAdd, c.bAdd, c.aAdd};
     for (int i = 0; i < 8; ++i) write(m, o, i, v[i]);
     return o;
+}
+
+// `outer` after `inner` as the player works it out: multipliers in 8.8 fixed
+// point and every value a 16-bit integer that wraps.
+ColorTransform fixedConcat(const ColorTransform& outer, const ColorTransform& inner) {
+    auto wrap = [](int64_t v) { return int64_t(int16_t(uint16_t(uint64_t(v)))); };
+    auto whole = [&](double v) {
+        return std::isfinite(v) ? wrap(int64_t(std::fmod(std::trunc(v), 65536.0))) : 0;
+    };
+    auto mul = [&](float v) { return whole(double(v) * 256); };
+    auto add = [&](float v) { return whole(double(v)); };
+    const float* o[8] = {&outer.rMul, &outer.gMul, &outer.bMul, &outer.aMul,
+                         &outer.rAdd, &outer.gAdd, &outer.bAdd, &outer.aAdd};
+    const float* in[8] = {&inner.rMul, &inner.gMul, &inner.bMul, &inner.aMul,
+                          &inner.rAdd, &inner.gAdd, &inner.bAdd, &inner.aAdd};
+    float out[8];
+    for (int i = 0; i < 4; ++i) {
+        const int64_t om = mul(*o[i]);
+        out[i] = float(wrap((om * mul(*in[i])) >> 8)) / 256;
+        out[i + 4] = float(wrap(((om * add(*in[i + 4])) >> 8) + add(*o[i + 4])));
+    }
+    return {out[0], out[1], out[2], out[3], out[4], out[5], out[6], out[7]};
 }
 
 DisplayObject* clipOf(Machine& m, const Value& v) {
@@ -140,6 +163,13 @@ void installTransform(Machine& m, Object* pkg, Object* ctProto) {
             return {};
         },
         proto);
+    // `new Transform(x)` gives nothing at all unless x is a clip.
+    ctor->nativeConstruct = [proto](Machine& m, Object*, std::span<Value> args) -> Value {
+        if (!clipOf(m, arg(args, 0))) return {};
+        Object* o = m.newObject(proto);
+        m.defineOwn(o, "__target", args[0], propFlags::DontEnum);
+        return o;
+    };
     m.defineOwn(pkg, "Transform", ctor, propFlags::DontEnum);
     auto target = [](Machine& m, Object* self) { return clipOf(m, m.get(self, "__target")); };
     auto matrixOf = [](Machine& m, const Transform& t) -> Value {
@@ -152,7 +182,7 @@ void installTransform(Machine& m, Object* pkg, Object* ctProto) {
         ColorTransform c;
         for (DisplayObject* o = d; o; o = o->parent) {
             t = o->matrix * t;
-            c = o->cxform * c;
+            c = fixedConcat(o->cxform, c);
         }
         return std::pair{t, c};
     };
@@ -165,7 +195,11 @@ void installTransform(Machine& m, Object* pkg, Object* ctProto) {
         [target](Machine& m, Object* self, std::span<Value> args) -> Value {
             DisplayObject* d = target(m, self);
             Value v = arg(args, 0);
-            if (!d || !v.isObject()) return {};
+            Value matrixCtor = m.get(packageObject(m, "flash.geom"), "Matrix");
+            // Only a Matrix moves the clip; any other value is ignored.
+            if (!d || !v.isObject() || !matrixCtor.isObject() ||
+                !m.instanceOf(v.object, matrixCtor.object))
+                return {};
             auto n = [&](const char* k) { return m.toNumber(m.get(v.object, k)); };
             d->matrix = Transform{n("a"), n("b"), n("c"), n("d"), n("tx") * 20, n("ty") * 20};
             d->placedByScript = true;
@@ -196,6 +230,39 @@ void installTransform(Machine& m, Object* pkg, Object* ctProto) {
             DisplayObject* d = target(m, self);
             return d ? Value(makeColorTransform(m, ctProto, concatenated(d).second)) : Value();
         });
+    // The clip's bounds on the stage, in whole pixels.
+    defineAccessor(m, proto, "pixelBounds",
+                   [target](Machine& m, Object* self, std::span<Value>) -> Value {
+                       DisplayObject* d = target(m, self);
+                       if (!d) return {};
+                       Rect r = boundsUnder(*d, toStage(*d));
+                       const double l = std::floor(r.xMin / 20), t = std::floor(r.yMin / 20);
+                       const double w = std::ceil(r.xMax / 20) - l, h = std::ceil(r.yMax / 20) - t;
+                       Value ctor = m.get(packageObject(m, "flash.geom"), "Rectangle");
+                       Value args[4] = {l, t, w, h};
+                       return m.construct(ctor, args);
+                   });
+
+    // MovieClip.transform: a new Transform of the clip on every read; assigning
+    // one gives this clip that clip's matrix and colour transform.
+    defineAccessor(
+        m, m.clipProto, "transform",
+        [ctor](Machine& m, Object* self, std::span<Value>) -> Value {
+            if (!self || self->kind != ObjectKind::Clip) return {};
+            Value args[1] = {Value(self)};
+            return m.construct(Value(ctor), args);
+        },
+        [target](Machine& m, Object* self, std::span<Value> args) -> Value {
+            DisplayObject* d = self ? self->clip.get() : nullptr;
+            Value v = arg(args, 0);
+            DisplayObject* from = v.isObject() ? target(m, v.object) : nullptr;
+            if (!d || !from) return {};
+            d->matrix = from->matrix;
+            d->cxform = from->cxform;
+            d->placedByScript = true;
+            return {};
+        },
+        propFlags::DontEnum | propFlags::DontDelete | propFlags::Version8);
 }
 
 // Color(target): the clip's colour transform in the older form.

@@ -31,7 +31,13 @@ enum class Kind : uint8_t {
     Numbers,    // a list of numbers (convolution matrix, gradient ratios)
     Colors,     // a list of 24-bit colours
     Alphas,     // a list of alphas
+    Ratios,     // a gradient's ratios, 0..255
     Side,       // a convolution matrix's width or height, 0..15
+    Bitmap,     // a BitmapData, kept as the same object
+    Point,      // whole x and y, read out as a new flash.geom.Point
+    Component,  // a whole number, as 32-bit integers wrap
+    Scale,      // -65535..65535
+    MapMode,    // "wrap", "clamp", "ignore" or "color"
 };
 
 struct Field {
@@ -101,7 +107,7 @@ const std::vector<FilterClass>& classes() {
           {"angle", Kind::Angle, 45},
           {"colors", Kind::Colors, Value()},
           {"alphas", Kind::Alphas, Value()},
-          {"ratios", Kind::Numbers, Value()},
+          {"ratios", Kind::Ratios, Value()},
           {"blurX", Kind::Blur, 4},
           {"blurY", Kind::Blur, 4},
           {"strength", Kind::Strength, 1},
@@ -115,7 +121,7 @@ const std::vector<FilterClass>& classes() {
           {"angle", Kind::Angle, 45},
           {"colors", Kind::Colors, Value()},
           {"alphas", Kind::Alphas, Value()},
-          {"ratios", Kind::Numbers, Value()},
+          {"ratios", Kind::Ratios, Value()},
           {"blurX", Kind::Blur, 4},
           {"blurY", Kind::Blur, 4},
           {"strength", Kind::Strength, 1},
@@ -136,6 +142,18 @@ const std::vector<FilterClass>& classes() {
           {"color", Kind::Color, 0},
           {"alpha", Kind::Alpha, 0}},
          {"matrixX", "matrixY", "matrix", "divisor", "bias", "preserveAlpha", "clamp", "color",
+          "alpha"}},
+        {"DisplacementMapFilter",
+         {{"mapBitmap", Kind::Bitmap, Value()},
+          {"mapPoint", Kind::Point, Value()},
+          {"componentX", Kind::Component, 0},
+          {"componentY", Kind::Component, 0},
+          {"scaleX", Kind::Scale, 0},
+          {"scaleY", Kind::Scale, 0},
+          {"mode", Kind::MapMode, "wrap"},
+          {"color", Kind::Color, 0},
+          {"alpha", Kind::Alpha, 0}},
+         {"mapBitmap", "mapPoint", "componentX", "componentY", "scaleX", "scaleY", "mode", "color",
           "alpha"}},
     };
     return all;
@@ -165,10 +183,19 @@ const FilterClass* classOf(Machine& m, Object* self) {
 
 double finiteOr(double v, double otherwise) { return std::isfinite(v) ? v : otherwise; }
 
+// The player reads a list by its length and indices, so a string gives one
+// NaN per character and an object without a length gives no numbers.
 std::vector<double> numbersOf(Machine& m, const Value& v) {
     std::vector<double> out;
-    if (!v.isObject() || v.object->kind != ObjectKind::Array) return out;
-    for (const Value& item : m.arrayItems(v.object)) out.push_back(m.toNumber(item));
+    if (v.isObject() && v.object->kind == ObjectKind::Array) {
+        for (const Value& item : m.arrayItems(v.object)) out.push_back(m.toNumber(item));
+        return out;
+    }
+    if (!v.isObject() && !v.isString()) return out;
+    double length = m.toNumber(m.getMember(v, "length"));
+    if (!(length > 0)) return out;
+    for (size_t i = 0; i < size_t(std::min(length, 65536.0)); ++i)
+        out.push_back(m.toNumber(m.getMember(v, std::to_string(i))));
     return out;
 }
 
@@ -213,41 +240,136 @@ Value normalized(Machine& m, Object* self, Kind kind, const Value& v, const Valu
             std::string s = v.isNullish() ? std::string() : m.toString(v);
             return s == "inner" || s == "outer" ? s : std::string("full");
         }
+        case Kind::Bitmap:
+            return v.isObject() && v.object->isBitmapData ? v : old;
+        case Kind::Point: {
+            // Kept as [x, y]; a coordinate past 32 bits reads as the smallest integer.
+            auto whole = [](double d) {
+                if (std::isnan(d)) return 0.0;
+                if (!(d > -2147483649.0 && d < 2147483648.0)) return -2147483648.0;
+                return std::trunc(d);
+            };
+            double x = 0, y = 0;
+            if (v.isObject()) {
+                // A coordinate whose conversion throws is kept as the smallest
+                // integer; the other is still read and the first throw goes on.
+                std::optional<ScriptThrow> thrown;
+                auto read = [&](const char* name) {
+                    try {
+                        return m.toNumber(m.get(v.object, name));
+                    } catch (const ScriptThrow& t) {
+                        if (!thrown) thrown = t;
+                        return -4294967296.0;
+                    }
+                };
+                double nx = read("x");
+                double ny = read("y");
+                // A coordinate that is no number leaves the point at the origin.
+                if (!std::isnan(nx) && !std::isnan(ny)) {
+                    x = whole(nx);
+                    y = whole(ny);
+                }
+                if (thrown) {
+                    m.defineOwn(self, slot("mapPoint"), arrayOf(m, {x, y}), kHidden);
+                    throw *thrown;
+                }
+            }
+            return arrayOf(m, {x, y});
+        }
+        case Kind::Component:
+            return double(toInt32(m.toNumber(v)));
+        case Kind::Scale:
+            return std::clamp(finiteOr(m.toNumber(v), 0), -65535.0, 65535.0);
+        case Kind::MapMode: {
+            std::string s = v.isNullish() ? std::string() : m.toString(v);
+            return s == "clamp" || s == "ignore" || s == "color" ? s : std::string("wrap");
+        }
         case Kind::Matrix20: {
             if (v.isNullish()) return old.isObject() ? old : identityMatrix(m);
             std::vector<double> n = numbersOf(m, v);
             n.resize(20, NAN);
             return arrayOf(m, n);
         }
-        case Kind::Numbers:
         case Kind::Colors:
-        case Kind::Alphas: {
-            std::vector<double> n = numbersOf(m, v);
-            for (double& d : n) {
-                if (kind == Kind::Colors) d = double(uint32_t(toInt32(d)) & 0xFFFFFF);
-                if (kind == Kind::Alphas) d = alphaOf(d);
-            }
-            return arrayOf(m, n);
-        }
+        case Kind::Alphas:
+        case Kind::Ratios:
+            return old;  // gradient stops are kept by storeStops
+        case Kind::Numbers:
+            return arrayOf(m, numbersOf(m, v));
     }
-    (void)self;
     return v;
 }
 
-// A convolution matrix follows its sides once both are set.
+// A convolution matrix is padded with zeros to its sides once both are set;
+// a longer one keeps its extra numbers.
 void fitConvolutionMatrix(Machine& m, Object* self) {
     double x = m.toNumber(stored(m, self, slot("matrixX")));
     double y = m.toNumber(stored(m, self, slot("matrixY")));
     if (!(x > 0 && y > 0)) return;
     std::vector<double> n = numbersOf(m, stored(m, self, slot("matrix")));
+    if (n.size() >= size_t(x * y)) return;
     n.resize(size_t(x * y), 0);
     m.defineOwn(self, slot("matrix"), arrayOf(m, n), kHidden);
 }
 
+// A gradient filter keeps sixteen slots of each of colours, alphas and
+// ratios and a count of stops. Colours set the count; alphas fill the counted
+// slots; ratios can only lower the count. Slots past the count keep their
+// values, to show again when the count grows.
+constexpr size_t kStopSlots = 16;
+const std::string kStopCount = "$stopCount";
+
+size_t stopCount(Machine& m, Object* self) {
+    double n = m.toNumber(stored(m, self, kStopCount));
+    return n > 0 ? size_t(n) : 0;
+}
+
+std::vector<double> stopSlots(Machine& m, Object* self, const char* field) {
+    std::vector<double> n = numbersOf(m, stored(m, self, slot(field)));
+    n.resize(kStopSlots, 0);
+    return n;
+}
+
+void storeStops(Machine& m, Object* self, const Field& f, const Value& v) {
+    std::vector<double> given = numbersOf(m, v);
+    std::vector<double> slots = stopSlots(m, self, f.name);
+    size_t count = stopCount(m, self);
+    if (f.kind == Kind::Colors) {
+        count = std::min(given.size(), kStopSlots);
+        for (size_t i = 0; i < count; ++i) slots[i] = colorOf(m, given[i]);
+    } else if (f.kind == Kind::Alphas) {
+        // A missing or unreadable alpha is fully opaque; alphas round to 255ths.
+        for (size_t i = 0; i < count; ++i) {
+            double a = i < given.size() ? given[i] : NAN;
+            slots[i] = std::isnan(a) ? 1.0 : std::round(std::clamp(a, 0.0, 1.0) * 255) / 255;
+        }
+    } else {
+        if (v.isNullish()) return;
+        count = std::min(count, given.size());
+        for (size_t i = 0; i < count; ++i)
+            slots[i] = std::clamp(std::trunc(finiteOr(given[i], 0)), 0.0, 255.0);
+    }
+    m.defineOwn(self, slot(f.name), arrayOf(m, slots), kHidden);
+    m.defineOwn(self, kStopCount, double(count), kHidden);
+}
+
+// What a script reads of a gradient list: the counted slots.
+Value stopsOut(Machine& m, Object* self, const char* field) {
+    std::vector<double> slots = stopSlots(m, self, field);
+    slots.resize(std::min(stopCount(m, self), kStopSlots));
+    return arrayOf(m, slots);
+}
+
 void store(Machine& m, Object* self, const Field& f, const Value& v) {
+    if (f.kind == Kind::Colors || f.kind == Kind::Alphas || f.kind == Kind::Ratios) {
+        storeStops(m, self, f, v);
+        return;
+    }
     Value value = normalized(m, self, f.kind, v, stored(m, self, slot(f.name)));
     m.defineOwn(self, slot(f.name), value, kHidden);
-    if (f.kind == Kind::Side) fitConvolutionMatrix(m, self);
+    bool convolution =
+        f.kind == Kind::Side || (f.kind == Kind::Numbers && f.name == std::string("matrix"));
+    if (convolution) fitConvolutionMatrix(m, self);
 }
 
 // Lists come out as copies, so that changing one changes no filter.
@@ -255,6 +377,15 @@ Value copyOut(Machine& m, const Value& v) {
     if (v.isObject() && v.object->kind == ObjectKind::Array)
         return m.newArray(m.arrayItems(v.object));
     return v;
+}
+
+// A point kept as [x, y], as a new flash.geom.Point.
+Value pointOut(Machine& m, const Value& v) {
+    std::vector<double> xy = numbersOf(m, v);
+    xy.resize(2, 0);
+    Value ctor = m.get(packageObject(m, "flash.geom"), "Point");
+    Value args[2] = {xy[0], xy[1]};
+    return m.construct(ctor, args);
 }
 
 void initialize(Machine& m, Object* self, const FilterClass& cls, std::span<Value> args) {
@@ -321,7 +452,8 @@ struct ToRecord {
         std::vector<double> colors = numbersOf(m, at("colors")),
                             alphas = numbersOf(m, at("alphas")),
                             ratios = numbersOf(m, at("ratios"));
-        size_t n = std::min({colors.size(), alphas.size(), ratios.size(), size_t(15)});
+        size_t n =
+            std::min({colors.size(), alphas.size(), ratios.size(), size_t(15), stopCount(m, o)});
         for (size_t i = 0; i < n; ++i)
             out.push_back({uint8_t(std::clamp(finiteOr(ratios[i], 0), 0.0, 255.0)),
                            rgbaOf(colors[i], alphas[i])});
@@ -365,6 +497,7 @@ struct ToObject {
         set("colors", arrayOf(m, colors));
         set("alphas", arrayOf(m, alphas));
         set("ratios", arrayOf(m, ratios));
+        m.defineOwn(o, kStopCount, double(in.size()), kHidden);
     }
     void numbers(const char* f, std::span<const float> in) {
         set(f, arrayOf(m, std::vector<double>(in.begin(), in.end())));
@@ -490,7 +623,13 @@ void installFilters(Machine& m) {
             defineAccessor(
                 m, proto, field->name,
                 [field](Machine& m, Object* self, std::span<Value>) -> Value {
-                    return copyOut(m, stored(m, self, slot(field->name)));
+                    Value v = stored(m, self, slot(field->name));
+                    if (field->kind == Kind::Point) return pointOut(m, v);
+                    if (field->kind == Kind::Bitmap) return v;
+                    if (field->kind == Kind::Colors || field->kind == Kind::Alphas ||
+                        field->kind == Kind::Ratios)
+                        return stopsOut(m, self, field->name);
+                    return copyOut(m, v);
                 },
                 [field](Machine& m, Object* self, std::span<Value> args) -> Value {
                     if (classOf(m, self)) store(m, self, *field, arg(args, 0));
@@ -507,6 +646,7 @@ void installFilters(Machine& m) {
                         for (const Field& f : s->fields)
                             m.defineOwn(copy, slot(f.name),
                                         copyOut(m, stored(m, self, slot(f.name))), kHidden);
+                        m.defineOwn(copy, kStopCount, stored(m, self, kStopCount), kHidden);
                         return copy;
                     }));
     }

@@ -46,6 +46,11 @@ TEST(FilterScripting, WrittenValuesAreBoundedAsThePlayerBoundsThem) {
         {"BlurFilter", "blurY", -1.0, 0.0},
         {"BlurFilter", "blurY", NAN, 0.0},
         {"GlowFilter", "knockout", Value::null(), false},
+        {"DisplacementMapFilter", "componentX", -234.5, -234.0},
+        {"DisplacementMapFilter", "scaleY", -65536.0, -65535.0},
+        {"DisplacementMapFilter", "mode", "ignore", "ignore"},
+        {"DisplacementMapFilter", "mode", "Color", "wrap"},
+        {"DisplacementMapFilter", "alpha", 1.5, 1.0},
     };
     ScriptMovie movie(8, {ActionBuilder()});
     Machine& m = movie.machine();
@@ -60,6 +65,102 @@ TEST(FilterScripting, WrittenValuesAreBoundedAsThePlayerBoundsThem) {
             EXPECT_EQ(m.toBoolean(v), c.read.boolean) << c.className << "." << c.field;
         else
             EXPECT_DOUBLE_EQ(m.toNumber(v), c.read.number) << c.className << "." << c.field;
+    }
+}
+
+TEST(FilterScripting, ConvolutionMatrixIsReadByLengthAndPaddedToItsSides) {
+    // Each step writes one field of the same filter and reads the matrix back.
+    struct Step {
+        const char* field;
+        Value written;
+        const char* matrix;  // as the array joins
+    } steps[] = {
+        {"matrix", "ASDASD", "NaN,NaN,NaN,NaN,NaN,NaN"},  // a string: one NaN per character
+        {"matrix", 1234.0, ""},                           // no length: no numbers
+        {"matrixX", 2.0, ""},                             // one side alone: no padding
+        {"matrixY", 2.0, "0,0,0,0"},
+        {"matrix", "ASD", "NaN,NaN,NaN,0"},  // padded to the sides
+        {"matrixX", 1.0, "NaN,NaN,NaN,0"},   // a longer matrix keeps its numbers
+    };
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* f = newFilter(m, "ConvolutionFilter");
+    ASSERT_NE(f, nullptr);
+    for (const Step& s : steps) {
+        m.set(f, s.field, s.written);
+        EXPECT_EQ(m.toString(m.get(f, "matrix")), s.matrix)
+            << s.field << " = " << m.toString(s.written);
+    }
+}
+
+TEST(FilterScripting, DisplacementMapPointIsKeptWholeAndReadOutAsANewPoint) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* f = newFilter(m, "DisplacementMapFilter");
+    ASSERT_NE(f, nullptr);
+    struct Case {
+        Value x, y;
+        const char* read;
+    } cases[] = {
+        {12.5, -4200.0, "(x=12, y=-4200)"},
+        {65540.0, -65540.0, "(x=65540, y=-65540)"},
+        {3.0, Value(), "(x=0, y=0)"},  // a coordinate that is no number: the origin
+    };
+    for (const Case& c : cases) {
+        Object* p = m.newPlain();
+        m.set(p, "x", c.x);
+        m.set(p, "y", c.y);
+        m.set(f, "mapPoint", p);
+        EXPECT_EQ(m.toString(m.get(f, "mapPoint")), c.read);
+    }
+    EXPECT_NE(m.get(f, "mapPoint").object, m.get(f, "mapPoint").object);
+
+    // A coordinate whose conversion throws is kept as the smallest integer
+    // and the throw reaches the script.
+    Object* failing = m.newPlain();
+    m.set(failing, "valueOf", m.newFunction([](Machine&, Object*, std::span<Value>) -> Value {
+        throw swf::avm1::ScriptThrow{Value("error")};
+    }));
+    Object* p = m.newPlain();
+    m.set(p, "x", failing);
+    m.set(p, "y", 8.0);
+    EXPECT_THROW(m.set(f, "mapPoint", p), swf::avm1::ScriptThrow);
+    EXPECT_EQ(m.toString(m.get(f, "mapPoint")), "(x=-2147483648, y=8)");
+    // Only a BitmapData is taken as the map.
+    m.set(f, "mapBitmap", 45.0);
+    EXPECT_TRUE(m.get(f, "mapBitmap").isUndefined());
+}
+
+TEST(FilterScripting, GradientColoursSetTheStopCountAndRatiosCanOnlyLowerIt) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* f = newFilter(m, "GradientGlowFilter");
+    ASSERT_NE(f, nullptr);
+    auto list = [&](std::vector<Value> items) { return Value(m.newArray(items)); };
+    struct Step {
+        const char* field;
+        Value written;
+        const char* colors;
+        const char* alphas;
+        const char* ratios;
+    } steps[] = {
+        {"alphas", list({1.0}), "", "", ""},  // no stops yet: nothing to fill
+        {"colors", list({-305419896.0, 10.0}), "13347208,10", "0,0", "0,0"},
+        {"ratios", list({500.0, 50.5, 100.0}), "13347208,10", "0,0", "255,50"},
+        {"colors", "ASDF", "0,0,0,0", "0,0,0,0", "255,50,0,0"},
+        {"ratios", Value::null(), "0,0,0,0", "0,0,0,0", "255,50,0,0"},
+        // Alphas round to 255ths; a missing one is opaque.
+        {"alphas", list({0.5, 1.5, -0.5}), "0,0,0,0", "0.501960784313725,1,0,1", "255,50,0,0"},
+        {"ratios", list({50.0}), "0", "0.501960784313725", "50"},
+        {"colors", 5.0, "", "", ""},
+        // Slots past the count kept their values.
+        {"colors", list({1.0, 2.0, 3.0}), "1,2,3", "0.501960784313725,1,0", "50,50,0"},
+    };
+    for (const Step& s : steps) {
+        m.set(f, s.field, s.written);
+        EXPECT_EQ(m.toString(m.get(f, "colors")), s.colors) << s.field;
+        EXPECT_EQ(m.toString(m.get(f, "alphas")), s.alphas) << s.field;
+        EXPECT_EQ(m.toString(m.get(f, "ratios")), s.ratios) << s.field;
     }
 }
 
