@@ -8,6 +8,7 @@
 #include "ClipProperties.h"
 #include "Conversions.h"
 #include "Interpreter.h"
+#include "TargetPaths.h"
 
 namespace swf::avm1 {
 
@@ -131,7 +132,7 @@ bool isArrayIndex(const std::string& name, uint32_t& index) {
     return true;
 }
 
-DisplayObject* childNamed(DisplayObject& parent, const std::string& name, bool caseSensitive) {
+DisplayObject* findChild(DisplayObject& parent, const std::string& name, bool caseSensitive) {
     Container* c = parent.asContainer();
     if (!c) return nullptr;
     for (auto& [depth, child] : c->children) {
@@ -148,6 +149,16 @@ DisplayObject* childNamed(DisplayObject& parent, const std::string& name, bool c
 }
 
 }  // namespace
+
+DisplayObject* Machine::childNamed(DisplayObject& parent, const std::string& name) {
+    // SWF 4 has no clip values: its clips are reached by target paths only.
+    if (version_ < 5) return nullptr;
+    return findChild(parent, name, version_ >= 7);
+}
+
+DisplayObject* Machine::childByName(DisplayObject& parent, const std::string& name) {
+    return findChild(parent, name, false);
+}
 
 Property* Machine::findProperty(Object* obj, const std::string& name, Object** owner) {
     std::string k = key(name);
@@ -180,12 +191,12 @@ Value Machine::get(Object* obj, const std::string& name) {
         if (d) {
             int index = clipPropertyIndex(name);
             if (index >= 0) return getClipProperty(*this, *d, index);
+            if (version_ >= 6 && key(name) == "_global") return global;  // every clip reaches it
             if (Property* p = obj->findOwn(key(name))) {
                 if (p->getter) return call(p->getter, obj, {});
                 return p->value;
             }
-            if (DisplayObject* child = childNamed(*d, name, version_ >= 7))
-                return clipObject(*child);
+            if (DisplayObject* child = childNamed(*d, name)) return clipObject(*child);
         }
     }
     if (obj->kind == ObjectKind::Array && name == "length") return double(obj->length);
@@ -207,10 +218,11 @@ bool Machine::has(Object* obj, const std::string& name) {
     if (obj->kind == ObjectKind::Clip) {
         if (DisplayObject* d = obj->clip.get()) {
             if (clipPropertyIndex(name) >= 0) return true;
-            if (childNamed(*d, name, version_ >= 7)) return true;
+            if (childNamed(*d, name)) return true;
         }
     }
-    if (obj->kind == ObjectKind::Array && name == "length") return true;
+    if ((obj->kind == ObjectKind::Array || obj->kind == ObjectKind::String) && name == "length")
+        return true;
     return findProperty(obj, name) != nullptr;
 }
 
@@ -647,7 +659,8 @@ bool Machine::instanceOf(Object* obj, Object* ctor) {
 DisplayObject* Machine::resolveTarget(DisplayObject* from, const std::string& path) {
     if (!from) from = &stage_.root();
     if (path.empty()) return from;
-    return stage_.resolvePath(*from, path);
+    Object* o = followPath(*this, clipObject(*from), path);
+    return o && o->kind == ObjectKind::Clip ? o->clip.get() : nullptr;
 }
 
 std::string Machine::targetPath(DisplayObject& obj, bool slashes) {
