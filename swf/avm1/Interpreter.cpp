@@ -221,7 +221,9 @@ private:
     Object* variableObject() { return cx_.activation ? cx_.activation : timelineObject(); }
 
     // A plain name through the scope chain; nullopt when nothing has it.
-    std::optional<Value> lookup(const std::string& name) {
+    // `holder` learns the scope object it was found on (null for the names
+    // with a fixed meaning).
+    std::optional<Value> lookup(const std::string& name, Object** holder = nullptr) {
         std::string k = m_.key(name);
         // SWF 4 has no object values: this, _root and _level0 name nothing.
         if (cx_.version < 5 && (k == "this" || k == "_root" || k == "_level0")) return {};
@@ -244,7 +246,10 @@ private:
         // SWF 4 code has no global object: NaN and Infinity are no variables there.
         for (auto it = cx_.scope.rbegin(); it != cx_.scope.rend(); ++it) {
             Object* o = standIn(*it);
-            if (o && (cx_.version > 4 || o != m_.global) && m_.has(o, name)) return m_.get(o, name);
+            if (o && (cx_.version > 4 || o != m_.global) && m_.has(o, name)) {
+                if (holder) *holder = o;
+                return m_.get(o, name);
+            }
         }
         return std::nullopt;
     }
@@ -261,7 +266,6 @@ private:
 
     Value getVariable(const std::string& name) {
         if (!isPath(name)) return lookup(name).value_or(Value());
-        if (auto v = lookup(name)) return *v;  // a variable of that very name
         if (auto split = variableSplit(name, cx_.version)) {
             std::string member = name.substr(*split + 1);
             Object* o = pathObject(name.substr(0, *split), &member);
@@ -294,7 +298,9 @@ private:
     }
 
     void defineLocal(const std::string& name, const Value& v) {
-        if (isPath(name)) {
+        // In a function a path declares a local of that very name, which no
+        // path reads; elsewhere it assigns along the path.
+        if (isPath(name) && !cx_.activation) {
             setVariable(name, v);
             return;
         }
@@ -705,7 +711,8 @@ private:
             case 0x41: {  // DefineLocal2
                 std::string name = popString();
                 Object* where = variableObject();
-                if (auto split = variableSplit(name, v)) {  // "var /:x" declares x there
+                auto split = cx_.activation ? std::nullopt : variableSplit(name, v);
+                if (split) {  // "var /:x" declares x there (a function: a local so named)
                     where = pathObject(name.substr(0, *split));
                     name = name.substr(*split + 1);
                 }
@@ -715,11 +722,27 @@ private:
             case 0x3D: {  // CallFunction
                 std::string name = popString();
                 std::vector<Value> args = popArgs();
-                Value fn = getVariable(name);
+                // A function runs on the scope object it was found on (a with
+                // block's object, a clip, even a function's locals); one found
+                // in the globals gets no this.
+                Object* holder = nullptr;
+                Value fn;
+                if (!isPath(name)) {
+                    fn = lookup(name, &holder).value_or(Value());
+                } else if (auto split = variableSplit(name, v)) {  // "a.b.f()" runs on a.b
+                    std::string member = name.substr(*split + 1);
+                    holder = pathObject(name.substr(0, *split), &member);
+                    if (holder) fn = m_.get(holder, member);
+                } else {
+                    fn = getVariable(name);
+                }
                 callMade_ = true;
-                // A built-in called as a plain function works on the timeline's this.
-                bool native = fn.isObject() && fn.object->native;
-                push(m_.call(fn, native ? thisValue() : Value(), args));
+                Value self;
+                if (holder && holder != m_.global)
+                    self = holder;
+                else if (fn.isObject() && fn.object->native)
+                    self = thisValue();  // a built-in works on the timeline's this
+                push(m_.call(fn, self, args));
                 break;
             }
             case 0x3E:  // Return

@@ -8,6 +8,7 @@
 #include "ClipProperties.h"
 #include "Conversions.h"
 #include "Interpreter.h"
+#include "NameCase.h"
 #include "TargetPaths.h"
 
 namespace swf::avm1 {
@@ -112,9 +113,7 @@ Object* Machine::rootClipObject() { return clipObject(stage_.root()); }
 
 std::string Machine::key(const std::string& name) const {
     if (version_ >= 7) return name;
-    std::string k = name;
-    for (char& c : k) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return k;
+    return foldNameCase(name);
 }
 
 namespace {
@@ -136,13 +135,7 @@ DisplayObject* findChild(DisplayObject& parent, const std::string& name, bool ca
     Container* c = parent.asContainer();
     if (!c) return nullptr;
     for (auto& [depth, child] : c->children) {
-        if (caseSensitive
-                ? child->name == name
-                : (child->name.size() == name.size() &&
-                   std::equal(name.begin(), name.end(), child->name.begin(), [](char a, char b) {
-                       return std::tolower(static_cast<unsigned char>(a)) ==
-                              std::tolower(static_cast<unsigned char>(b));
-                   })))
+        if (caseSensitive ? child->name == name : sameNameFolded(child->name, name))
             return child.get();
     }
     return nullptr;

@@ -1,6 +1,7 @@
 // How scripts name clips and variables by path ("/a/b", "a/..", "_level0.a",
 // "a.b:v"), what SetTarget and with do to the target and the scope, the this
-// a function sees, and what becomes of code whose clip is removed as it runs.
+// a function sees, names without case before SWF 7, and what becomes of code
+// whose clip is removed as it runs.
 #include <gtest/gtest.h>
 
 #include "ScriptFixture.h"
@@ -272,6 +273,67 @@ TEST(RemovedClips, CodeEndsAfterTheCallThatRemovedItsClip) {
     byAction.pushString("_currentframe").getVariable().trace();
     byAction.gotoFrame(0).pushString("after").trace();
     EXPECT_EQ(tracesOf(removalMovie(byAction), 2), (Lines{"2", "after"}));
+}
+
+TEST(Functions, PlainCallsRunOnTheObjectTheyAreFoundOn) {
+    // function show() { trace(this.tag); } tag = "root"; o = {tag: "o", f: show};
+    ActionBuilder show;
+    show.pushString("this").getVariable().pushString("tag").getMember().trace();
+    ActionBuilder a;
+    a.defineFunction("show", {}, show);
+    a.pushString("tag").pushString("root").setVariable();
+    a.pushString("o").pushString("tag").pushString("o").pushString("f");
+    a.pushString("show").getVariable().pushInt(2).initObject().setVariable();
+    ActionBuilder call;
+    call.pushInt(0).pushString("f").callFunction().pop();
+    a.pushString("o").getVariable();
+    size_t size = call.body().size();
+    a.raw(0x94, {uint8_t(size & 0xFF), uint8_t(size >> 8)}).append(call);  // with (o) { f(); }
+    a.pushInt(0).pushString("o.f").callFunction().pop();
+    a.pushInt(0).pushString("show").callFunction().pop();
+    EXPECT_EQ(traceOf(7, a), (Lines{"o", "o", "root"}));
+}
+
+TEST(Functions, APathDeclaredInAFunctionIsALocalOfThatName) {
+    // function f() { var _root.x = 1; var _root.y; } f(); var _root.z = 3;
+    ActionBuilder body;
+    body.pushString("_root.x").pushInt(1).defineLocal();
+    body.pushString("_root.y").op(0x41);  // DefineLocal2
+    ActionBuilder a;
+    a.defineFunction("f", {}, body);
+    a.pushInt(0).pushString("f").callFunction().pop();
+    a.pushString("_root.z").pushInt(3).defineLocal();
+    for (const char* name : {"x", "y", "z"}) {  // _root.hasOwnProperty(name)
+        a.pushString(name).pushInt(1).pushString("_root").getVariable();
+        a.pushString("hasOwnProperty").callMethod().trace();
+    }
+    EXPECT_EQ(traceOf(7, a), (Lines{"false", "false", "true"}));
+}
+
+TEST(Names, FoldWithoutCaseBeforeSwf7) {
+    struct Case {
+        const char* written;
+        const char* read;
+        const char* swf6;
+        const char* swf7;
+    };
+    const Case cases[] = {
+        {"FOO", "foo", "1", "undefined"},
+        {"\xC3\x84", "\xC3\xA4", "1", "undefined"},              // Ä, ä
+        {"\xD3\xA4", "\xD3\xA5", "1", "undefined"},              // Cyrillic Ӥ, ӥ
+        {"\xC7\xB1", "\xC7\xB2", "1", "undefined"},              // Ǳ, ǲ
+        {"\xC8\xBA", "\xE2\xB1\xA5", "undefined", "undefined"},  // Ⱥ and ⱥ stay apart
+        {"\xCF\xB7", "\xCF\xB8", "undefined", "undefined"},      // Ϸ and ϸ stay apart
+    };
+    for (const Case& c : cases) {
+        for (int version : {6, 7}) {
+            ActionBuilder a;
+            a.pushString(c.written).pushInt(1).setVariable();
+            a.pushString(c.read).getVariable().trace();
+            EXPECT_EQ(traceOf(version, a), Lines{version == 6 ? c.swf6 : c.swf7})
+                << c.written << " / " << c.read << " in SWF " << version;
+        }
+    }
 }
 
 }  // namespace
