@@ -195,11 +195,13 @@ void setClipProperty(Machine& m, DisplayObject& obj, int index, const Value& v) 
 DisplayObject* duplicateClip(Machine& m, DisplayObject& source, const std::string& name,
                              double depth, Object* init) {
     Container* parent = source.parent;
-    if (!parent || !source.character() || !std::isfinite(depth)) return nullptr;
+    // Depths count from the timeline's first (0 here, -16384 to scripts);
+    // past the deepest a script may use, nothing is placed.
+    if (!parent || !source.character() || !(depth >= 0 && depth <= 16384.0 + 2130690044))
+        return nullptr;
     // The copy keeps the source's clip events and what scripts drew in it.
     DisplayObject* copy =
-        m.stage().attach(*parent, source.characterId(),
-                         int(std::clamp(depth, -16384.0, 2130690045.0)), name, source.clipActions);
+        m.stage().attach(*parent, source.characterId(), int(depth), name, source.clipActions);
     if (!copy) return nullptr;
     copy->matrix = source.matrix;
     copy->cxform = source.cxform;

@@ -603,10 +603,12 @@ private:
                 break;
             }
             case 0x24: {  // CloneSprite
-                double depth = popNumber();
-                std::string name = popString();
-                Value source = pop();
-                if (DisplayObject* d = targetOf(source)) duplicateClip(m_, *d, name, depth);
+                // The source and the name are converted before the depth.
+                Value depthValue = pop(), nameValue = pop(), source = pop();
+                DisplayObject* d = targetOf(source);
+                std::string name = m_.toString(nameValue);
+                double depth = m_.toNumber(depthValue);
+                if (d) duplicateClip(m_, *d, name, depth);
                 break;
             }
             case 0x25: {  // RemoveSprite

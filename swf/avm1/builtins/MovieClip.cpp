@@ -1,5 +1,6 @@
 // MovieClip: the methods scripts call on clips. The display properties are
 // in ClipProperties.cpp, the drawing methods in ClipDrawing.cpp.
+#include <algorithm>
 #include <cmath>
 
 #include "../../display/HitTest.h"
@@ -7,11 +8,15 @@
 #include "../ClipProperties.h"
 #include "../Conversions.h"
 #include "../Machine.h"
+#include "../NameCase.h"
 #include "TextScripting.h"
 
 namespace swf::avm1 {
 
 namespace {
+
+// The deepest depth a script may place a clip at (its own numbering).
+constexpr double kMaxScriptDepth = 2130690044;
 
 MovieClip* clipOf(Object* self) { return self ? self->movieClip() : nullptr; }
 
@@ -138,10 +143,15 @@ void installMovieClip(Machine& m) {
         MovieClip* c = clipOf(self);
         if (!c || args.size() < 3) return {};
         const auto& exports = m.stage().movie().tables.exports;
-        auto it = exports.find(m.toString(args[0]));
+        // Symbols are found by their exported names without case.
+        std::string symbol = m.toString(args[0]);
+        auto it = exports.find(symbol);
+        if (it == exports.end())
+            it = std::find_if(exports.begin(), exports.end(),
+                              [&](const auto& e) { return sameNameFolded(e.first, symbol); });
         if (it == exports.end()) return {};
         double depth = m.toNumber(args[2]);
-        if (!std::isfinite(depth)) return {};
+        if (!std::isfinite(depth) || depth < -16384 || depth > kMaxScriptDepth) return {};
         DisplayObject* d =
             m.stage().attach(*c, it->second, int(depth) + 16384, m.toString(args[1]));
         if (!d) return {};
@@ -154,8 +164,10 @@ void installMovieClip(Machine& m) {
         DisplayObject* d = self ? self->clip.get() : nullptr;
         if (!d || args.size() < 2) return {};
         Value init = arg(args, 2);
-        DisplayObject* copy = duplicateClip(m, *d, m.toString(args[0]), m.toNumber(args[1]) + 16384,
-                                            init.isObject() ? init.object : nullptr);
+        std::string name = m.toString(args[0]);  // converted before the depth
+        double depth = m.toNumber(args[1]);
+        DisplayObject* copy =
+            duplicateClip(m, *d, name, depth + 16384, init.isObject() ? init.object : nullptr);
         return copy ? Value(m.clipObject(*copy)) : Value();
     });
     method("removeMovieClip", [](Machine& m, Object* self, std::span<Value>) -> Value {

@@ -336,4 +336,37 @@ TEST(Names, FoldWithoutCaseBeforeSwf7) {
     }
 }
 
+TEST(Clips, AttachAndDuplicateStayWithinScriptDepths) {
+    // Sprite 2 is exported as "Clip" and placed as "src".
+    SwfWriter w(7, 2000, 2000, 12);
+    TagList empty;
+    empty.showFrame();
+    w.defineSprite(2, empty, 1);
+    testing_support::ByteWriter exports;
+    exports.u16(1);
+    exports.u16(2);
+    exports.string("Clip");
+    w.rawTag(56, exports.data());
+    PlaceParams place;
+    place.character = 2;
+    place.name = "src";
+    w.placeObject2(place);
+    ActionBuilder a;
+    auto attach = [&](const char* symbol, const char* name, int32_t depth) {
+        a.pushInt(depth).pushString(name).pushString(symbol).pushInt(3);
+        a.pushString("_root").getVariable().pushString("attachMovie").callMethod().trace();
+    };
+    attach("cLiP", "a", 2130690044);  // symbols are found without case
+    attach("Clip", "b", 2130690045);  // past the deepest script depth
+    attach("Clip", "c", -16385);      // above the first timeline depth
+    // CloneSprite counts from the timeline's first depth.
+    for (auto [name, depth] : {std::pair{"d", 16384 + 2130690044}, std::pair{"e", 2130706429}}) {
+        a.pushString("src").pushString(name).pushInt(depth).op(0x24);
+        a.pushString(name).getVariable().trace();
+    }
+    w.doAction(a).showFrame();
+    EXPECT_EQ(tracesOf(w, 1),
+              (Lines{"_level0.a", "undefined", "undefined", "_level0.d", "undefined"}));
+}
+
 }  // namespace
