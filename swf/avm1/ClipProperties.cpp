@@ -197,11 +197,15 @@ DisplayObject* duplicateClip(Machine& m, DisplayObject& source, const std::strin
     Container* parent = source.parent;
     // Depths count from the timeline's first (0 here, -16384 to scripts);
     // past the deepest a script may use, nothing is placed.
-    if (!parent || !source.character() || !(depth >= 0 && depth <= 16384.0 + 2130690044))
-        return nullptr;
-    // The copy keeps the source's clip events and what scripts drew in it.
-    DisplayObject* copy =
-        m.stage().attach(*parent, source.characterId(), int(depth), name, source.clipActions);
+    if (!parent || !(depth >= 0 && depth <= 16384.0 + 2130690044)) return nullptr;
+    // The copy keeps the source's clip events and what scripts drew in it; a
+    // clip a script made from nothing is copied as another empty clip.
+    DisplayObject* copy = nullptr;
+    if (source.character())
+        copy =
+            m.stage().attach(*parent, source.characterId(), int(depth), name, source.clipActions);
+    else if (source.asClip())
+        copy = m.stage().attachEmpty(*parent, int(depth), name);
     if (!copy) return nullptr;
     copy->matrix = source.matrix;
     copy->cxform = source.cxform;

@@ -369,4 +369,14 @@ TEST(Clips, AttachAndDuplicateStayWithinScriptDepths) {
               (Lines{"_level0.a", "undefined", "undefined", "_level0.d", "undefined"}));
 }
 
+TEST(Clips, AClipMadeFromNothingIsDuplicatedEmpty) {
+    // e = createEmptyMovieClip("e", 1); trace(e.duplicateMovieClip("f", 2));
+    ActionBuilder a;
+    a.pushString("e").pushInt(1).pushString("e").pushInt(2);
+    a.pushString("createEmptyMovieClip").callFunction().setVariable();
+    a.pushInt(2).pushString("f").pushInt(2).pushString("e").getVariable();
+    a.pushString("duplicateMovieClip").callMethod().trace();
+    EXPECT_EQ(traceOf(7, a), (Lines{"_level0.f"}));
+}
+
 }  // namespace
