@@ -20,6 +20,10 @@ constexpr double kMaxScriptDepth = 2130690044;
 
 MovieClip* clipOf(Object* self) { return self ? self->movieClip() : nullptr; }
 
+// A frame number's index: numbers wrap as 32-bit integers, and so does the
+// step from 1-based to 0-based (-2147483648 becomes the last frame).
+int64_t frameIndex(double n) { return int32_t(uint32_t(toInt32(n)) - 1u); }
+
 void gotoFrame(Machine& m, Object* self, const Value& frameValue, bool play) {
     MovieClip* clip = clipOf(self);
     if (!clip) return;
@@ -30,11 +34,10 @@ void gotoFrame(Machine& m, Object* self, const Value& frameValue, bool play) {
             target = *f;
         } else {
             double n = m.toNumber(frame);
-            if (std::isfinite(n)) target = int64_t(toInt32(n)) - 1;
+            if (std::isfinite(n)) target = frameIndex(n);
         }
     } else {
-        // Frame numbers wrap as 32-bit integers.
-        target = int64_t(toInt32(m.toNumber(frame))) - 1;
+        target = frameIndex(m.toNumber(frame));
     }
     if (target < 0) return;
     m.stage().gotoFrame(*clip, int(std::min<int64_t>(target, 1000000)));

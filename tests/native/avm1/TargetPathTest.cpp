@@ -379,4 +379,27 @@ TEST(Clips, AClipMadeFromNothingIsDuplicatedEmpty) {
     EXPECT_EQ(traceOf(7, a), (Lines{"_level0.f"}));
 }
 
+TEST(Clips, GotoFrameNumbersWrapAs32BitIntegers) {
+    struct Case {
+        double frame;
+        const char* reached;  // of 3 frames, from frame 1
+    };
+    const Case cases[] = {{999, "3"},
+                          {0, "1"},
+                          {2147483648.0, "3"},
+                          {4294967298.0, "2"},
+                          {-2147483648.0, "3"},
+                          {-2147483647.0, "1"},
+                          {-99, "1"}};
+    for (const Case& c : cases) {
+        ActionBuilder a;
+        a.pushDouble(c.frame).pushInt(1).pushString("_root").getVariable();
+        a.pushString("gotoAndStop").callMethod().pop();
+        a.pushString("_currentframe").getVariable().trace();
+        ScriptMovie movie(7, {a, ActionBuilder(), ActionBuilder()});
+        movie.tick();
+        EXPECT_EQ(movie.traced(), Lines{c.reached}) << c.frame;
+    }
+}
+
 }  // namespace
