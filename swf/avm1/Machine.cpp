@@ -477,7 +477,9 @@ Value Machine::toPrimitive(const Value& v, bool preferString) {
         }
     }
     if (o->kind == ObjectKind::Function) return std::string("[type Function]");
-    return version_ >= 7 ? Value() : Value(std::string("[type Object]"));
+    // From SWF 7 on an object without any prototype (the global object) has no value.
+    if (version_ >= 7 && !o->proto) return Value();
+    return std::string("[type Object]");
 }
 
 double Machine::toNumber(const Value& v) {
@@ -496,6 +498,8 @@ std::string Machine::toString(const Value& v) {
         if (o->kind == ObjectKind::Clip && !o->clip) return "";
         Value p = toPrimitive(v, true);
         if (p.isObject()) return "[object Object]";
+        // Without any prototype there is nothing to convert with: as text it reads as its type.
+        if (p.isUndefined() && !o->proto && o->kind != ObjectKind::Function) return "[type Object]";
         return primitiveToString(p, version_);
     }
     return primitiveToString(v, version_);

@@ -1,7 +1,7 @@
 // How scripts name clips and variables by path ("/a/b", "a/..", "_level0.a",
 // "a.b:v"), what SetTarget and with do to the target and the scope, the this
-// a function sees, names without case before SWF 7, and what becomes of code
-// whose clip is removed as it runs.
+// a function sees, names without case before SWF 7, what becomes of code
+// whose clip is removed as it runs, and the clip methods that place and move.
 #include <gtest/gtest.h>
 
 #include "ScriptFixture.h"
