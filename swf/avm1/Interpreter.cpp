@@ -455,7 +455,9 @@ private:
                     ~Leave() { --d; }
                 } leave{m_.callDepth};
                 Object* f = p->value.object;
-                return Interpreter::callFunction(m_, f, base, args, owner ? owner->proto : nullptr);
+                // A method of the object itself has the super of its prototype's.
+                Object* superProto = owner && owner != obj ? owner->proto : nullptr;
+                return Interpreter::callFunction(m_, f, base, args, superProto);
             }
             fn = m_.get(obj, name);
             return m_.call(fn, base, args);
@@ -1380,12 +1382,13 @@ Value Interpreter::callFunction(Machine& m, Object* fn, const Value& self, std::
         if (fc.flags & (PreloadThis | SuppressThis))
             cx.self = fc.version < 6 ? Value() : Value(cx.defaultVars);
         if (fc.flags & (PreloadSuper | SuppressSuper)) cx.superObj = nullptr;
+        // _global's register comes before _parent's.
         if (fc.flags & PreloadRoot) preload(m.rootClipObject());
+        if (fc.flags & PreloadGlobal) preload(m.global);
         if (fc.flags & PreloadParent) {
             DisplayObject* p = base ? base->parent : nullptr;
             preload(p ? Value(m.clipObject(*p)) : Value());
         }
-        if (fc.flags & PreloadGlobal) preload(m.global);
         if (!(fc.flags & (PreloadArguments | SuppressArguments)))
             m.defineOwn(activation, "arguments", argumentsObject());
     } else {

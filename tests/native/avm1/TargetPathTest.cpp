@@ -241,6 +241,21 @@ TEST(Functions, ThisCanBeRebound) {
     EXPECT_EQ(traceOf(6, a), (Lines{"1234", "_level0"}));
 }
 
+TEST(Functions, PreloadedRootGlobalParentAndTheSuperOfAnOwnMethod) {
+    // o.f = function() { trace(r1); trace(typeof r2); trace(r3); trace(r4); } with
+    // super, _root, _global and _parent preloaded: _global comes before _parent,
+    // and a method of o itself has the super of o's prototype (none here).
+    ActionBuilder body;
+    body.pushRegister(1).trace().pushRegister(2).trace();
+    body.pushRegister(3).op(0x44).trace().pushRegister(4).trace();
+    ActionBuilder a;
+    a.pushString("o").pushInt(0).initObject().setVariable();
+    a.pushString("o").getVariable().pushString("f");
+    a.defineFunction2("", {}, 5, 0x10 | 0x40 | 0x80 | 0x100, body).setMember();
+    a.pushInt(0).pushString("o").getVariable().pushString("f").callMethod().pop();
+    EXPECT_EQ(traceOf(7, a), (Lines{"[type Object]", "_level0", "object", "undefined"}));
+}
+
 // Clip "a" runs `script` in its first frame; the root's second frame removes it.
 SwfWriter removalMovie(const ActionBuilder& script) {
     SwfWriter w(7, 2000, 2000, 12);
