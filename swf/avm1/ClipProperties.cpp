@@ -226,11 +226,17 @@ void setClipProperty(Machine& m, DisplayObject& obj, int index, const Value& v) 
 DisplayObject* duplicateClip(Machine& m, DisplayObject& source, const std::string& name,
                              double depth, Object* init) {
     Container* parent = source.parent;
-    if (!parent || !source.character() || !std::isfinite(depth)) return nullptr;
-    // The copy keeps the source's clip events and what scripts drew in it.
-    DisplayObject* copy =
-        m.stage().attach(*parent, source.characterId(),
-                         int(std::clamp(depth, -16384.0, 2130690045.0)), name, source.clipActions);
+    // Depths count from the timeline's first (0 here, -16384 to scripts);
+    // past the deepest a script may use, nothing is placed.
+    if (!parent || !(depth >= 0 && depth <= 16384.0 + 2130690044)) return nullptr;
+    // The copy keeps the source's clip events and what scripts drew in it; a
+    // clip a script made from nothing is copied as another empty clip.
+    DisplayObject* copy = nullptr;
+    if (source.character())
+        copy =
+            m.stage().attach(*parent, source.characterId(), int(depth), name, source.clipActions);
+    else if (source.asClip())
+        copy = m.stage().attachEmpty(*parent, int(depth), name);
     if (!copy) return nullptr;
     copy->matrix = source.matrix;
     copy->cxform = source.cxform;

@@ -11,6 +11,7 @@
 #include "../io/ByteReader.h"
 #include "ClipProperties.h"
 #include "Conversions.h"
+#include "TargetPaths.h"
 
 namespace swf::avm1 {
 
@@ -36,8 +37,9 @@ struct Context {
     Value self;
     Object* superObj = nullptr;
     Object* callee = nullptr;
-    DisplayHandle original;  // the clip the code runs on
-    DisplayHandle target;    // SetTarget's clip
+    DisplayHandle original;      // the clip the code runs on
+    DisplayHandle target;        // SetTarget's clip
+    bool targetMissing = false;  // SetTarget named no clip: the root plays, no clip answers
     std::vector<Value> registers = std::vector<Value>(4);
     std::shared_ptr<const std::vector<std::string>> pool;
     int version = 0;
@@ -56,7 +58,12 @@ constexpr uint64_t kMalformedActionCost = 1000;
 
 class Run {
 public:
-    Run(Machine& m, Context& cx) : m_(m), cx_(cx) {}
+    Run(Machine& m, Context& cx) : m_(m), cx_(cx), callerClip_(m.currentClip()) {
+        m_.setCurrentClip(target());
+    }
+    ~Run() { m_.setCurrentClip(callerClip_); }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
 
     Outcome execute(std::span<const uint8_t> code, size_t from, size_t to) {
         ActionReader in(code.first(to));
@@ -86,7 +93,10 @@ public:
                 }
                 return *out;
             }
-            if (!cx_.original && cx_.callee == nullptr) return {};  // the clip was removed
+            // Code whose clip was removed while it ran ends after the call
+            // that removed it (or the next one): other actions go on.
+            if (callMade_ && startedOnClip_ && !cx_.original) return {};
+            callMade_ = false;
         }
         return {};
     }
@@ -111,59 +121,113 @@ private:
     }
     std::string popString() { return m_.toString(pop()); }
 
+    // The clip frame actions work on: a target that named no clip leaves the root.
     MovieClip* target() {
         DisplayObject* d = cx_.target.get();
+        if (!d && cx_.targetMissing && cx_.original) d = &m_.stage().root();
         return d ? d->asClip() : nullptr;
     }
+    // The clip GetProperty's empty path reads: none while the target is missing.
     DisplayObject* targetObject() { return cx_.target.get(); }
 
+    // SetTarget's clip; null when its path named none.
     void setTarget(DisplayObject* d) {
         cx_.target = d ? d->handle() : DisplayHandle();
-        if (cx_.targetSlot >= 0 && size_t(cx_.targetSlot) < cx_.scope.size()) {
-            DisplayObject* scopeClip = d ? d : cx_.original.get();
-            if (scopeClip) cx_.scope[size_t(cx_.targetSlot)] = m_.clipObject(*scopeClip);
-        }
+        cx_.targetMissing = d == nullptr;
+        DisplayObject* scopeClip = d ? d : &m_.stage().root();
+        setScopeClip(*scopeClip);
+        m_.setCurrentClip(target());
+    }
+    // SetTarget with an empty path: back to the clip the code runs on.
+    void resetTarget() {
+        cx_.target = cx_.original;
+        cx_.targetMissing = false;
+        if (DisplayObject* d = cx_.original.get()) setScopeClip(*d);
+        m_.setCurrentClip(target());
+    }
+    void setScopeClip(DisplayObject& d) {
+        if (cx_.targetSlot >= 0 && size_t(cx_.targetSlot) < cx_.scope.size())
+            cx_.scope[size_t(cx_.targetSlot)] = m_.clipObject(d);
+    }
+    // SetTarget's clip for a path, relative to the clip the code runs on.
+    DisplayObject* clipForTarget(const std::string& path) {
+        DisplayObject* from = cx_.original.get();
+        if (!from && startedOnClip_) return nullptr;  // a removed clip names nothing
+        if (!from) from = &m_.stage().root();
+        return m_.resolveTarget(from, path);
+    }
+    // A clip given as an object is found again by its names from the root: of
+    // two clips of one name, the first answers for both.
+    DisplayObject* clipByNames(DisplayObject& clip) {
+        std::vector<DisplayObject*> chain;
+        for (DisplayObject* o = &clip; o->parent; o = o->parent) chain.push_back(o);
+        DisplayObject* top = chain.empty() ? &clip : chain.back()->parent;
+        if (top != &m_.stage().root()) return nullptr;  // no longer on the stage
+        DisplayObject* at = top;
+        for (auto it = chain.rbegin(); it != chain.rend() && at; ++it)
+            at = m_.childByName(*at, (*it)->name);
+        return at;
     }
 
     // ---- variables ----
 
-    Object* clipAt(const std::string& path) {
-        DisplayObject* base = targetObject() ? targetObject() : cx_.original.get();
-        if (!base) base = &m_.stage().root();
-        DisplayObject* d = m_.resolveTarget(base, path);
+    // The clip relative paths start from in SWF 4.
+    Object* pathBase() {
+        DisplayObject* d = cx_.target.get();
+        if (!d) d = cx_.targetMissing ? &m_.stage().root() : cx_.original.get();
         return d ? m_.clipObject(*d) : nullptr;
     }
 
-    // An object a dotted or slashed path names (without a variable part).
-    std::optional<Value> evalPath(const std::string& path) {
-        if (path.find('/') != std::string::npos) {
-            if (Object* o = clipAt(path)) return Value(o);
-            return std::nullopt;
+    // The object a path (without a variable part) names. A relative path
+    // starts at the first scope that has its first step and leads through to
+    // an object that has `member` (when given); a scope whose path breaks off,
+    // or ends at an object without the member, gives way to the next. When
+    // none has the member, the first object reached answers.
+    Object* pathObject(const std::string& path, const std::string* member = nullptr) {
+        if (path.empty()) return nullptr;
+        if (isAbsolutePath(path)) return followPath(m_, nullptr, path);
+        if (cx_.version < 5 || path.compare(0, 2, "..") == 0)
+            return followPath(m_, pathBase(), path);
+        size_t end = firstStepEnd(path, cx_.version);
+        std::string first = path.substr(0, end);
+        std::string k = m_.key(first);
+        if (k == "this" || k == "_root" || k == "_global" || k == "_parent" || k == "super") {
+            std::optional<Value> start = lookup(first);
+            if (!start || !start->isObject()) return nullptr;
+            if (end >= path.size()) return start->object;
+            return followPath(m_, start->object, std::string_view(path).substr(end + 1));
         }
-        size_t dot = path.find('.');
-        if (dot == std::string::npos) return lookup(path);
-        Value v = lookup(path.substr(0, dot)).value_or(Value());
-        size_t i = dot + 1;
-        while (i <= path.size()) {
-            size_t end = path.find('.', i);
-            if (end == std::string::npos) end = path.size();
-            std::string part = path.substr(i, end - i);
-            if (!v.isObject()) return std::nullopt;
-            if (part == "_parent" || part == "_root") {
-                v = m_.getMember(v, part);
-            } else {
-                v = m_.getMember(v, part);
-            }
-            i = end + 1;
+        Object* reached = nullptr;
+        for (auto it = cx_.scope.rbegin(); it != cx_.scope.rend(); ++it) {
+            if (!*it || !m_.has(*it, first)) continue;
+            Object* o = followPath(m_, *it, path);
+            if (!o) continue;
+            if (!member || m_.has(o, *member)) return o;
+            if (!reached) reached = o;
         }
-        return v;
+        return reached;
     }
 
     Value thisValue() { return cx_.self; }
 
+    // Where assignments to unknown names go: the target clip (tellTarget's
+    // while it lasts), else the clip the code runs on.
+    Object* timelineObject() {
+        if (cx_.targetSlot >= 0 && size_t(cx_.targetSlot) < cx_.scope.size())
+            return cx_.scope[size_t(cx_.targetSlot)];
+        return cx_.defaultVars;
+    }
+    // Where declared variables go: a function's locals, else the timeline's.
+    Object* variableObject() { return cx_.activation ? cx_.activation : timelineObject(); }
+
     // A plain name through the scope chain; nullopt when nothing has it.
-    std::optional<Value> lookup(const std::string& name) {
-        if (name == "this") {
+    // `holder` learns the scope object it was found on (null for the names
+    // with a fixed meaning).
+    std::optional<Value> lookup(const std::string& name, Object** holder = nullptr) {
+        std::string k = m_.key(name);
+        // SWF 4 has no object values: this, _root and _level0 name nothing.
+        if (cx_.version < 5 && (k == "this" || k == "_root" || k == "_level0")) return {};
+        if (k == "this") {
             // A script may have stored a variable of that name.
             Object* innermost = cx_.scope.empty() ? nullptr : cx_.scope.back();
             if (innermost && innermost != m_.global)
@@ -171,7 +235,6 @@ private:
                     return p->value;
             return thisValue();
         }
-        std::string k = m_.key(name);
         if (k == "_global" && cx_.version >= 6) return Value(m_.global);
         if (k == "_root" || k == "_level0") return Value(m_.rootClipObject());
         if (k == "super" && cx_.superObj) return Value(cx_.superObj);
@@ -181,34 +244,46 @@ private:
             return Value();
         }
         // SWF 4 code has no global object: NaN and Infinity are no variables there.
-        for (auto it = cx_.scope.rbegin(); it != cx_.scope.rend(); ++it)
-            if (*it && (cx_.version > 4 || *it != m_.global) && m_.has(*it, name))
-                return m_.get(*it, name);
+        for (auto it = cx_.scope.rbegin(); it != cx_.scope.rend(); ++it) {
+            Object* o = standIn(*it);
+            if (o && (cx_.version > 4 || o != m_.global) && m_.has(o, name)) {
+                if (holder) *holder = o;
+                return m_.get(o, name);
+            }
+        }
         return std::nullopt;
     }
 
+    // A removed clip in the scope chain reads as the root.
+    Object* standIn(Object* scope) {
+        if (scope && scope->kind == ObjectKind::Clip && !scope->clip) return m_.rootClipObject();
+        return scope;
+    }
+
+    bool isPath(const std::string& name) const {
+        return name.find_first_of(cx_.version >= 5 ? ":/." : ":/") != std::string::npos;
+    }
+
     Value getVariable(const std::string& name) {
-        size_t colon = name.rfind(':');
-        if (colon != std::string::npos) {
-            auto base = evalPath(name.substr(0, colon));
-            if (!base || !base->isObject()) return {};
-            return m_.get(base->object, name.substr(colon + 1));
+        if (!isPath(name)) return lookup(name).value_or(Value());
+        if (auto split = variableSplit(name, cx_.version)) {
+            std::string member = name.substr(*split + 1);
+            Object* o = pathObject(name.substr(0, *split), &member);
+            return o ? m_.get(o, member) : Value();
         }
-        if (name.find('/') != std::string::npos || name.find('.') != std::string::npos) {
-            if (auto v = lookup(name)) return *v;
-            return evalPath(name).value_or(Value());
-        }
-        return lookup(name).value_or(Value());
+        if (cx_.version < 5) return {};  // SWF 4 has no clip values
+        Object* o = pathObject(name);
+        return o ? Value(o) : Value();
     }
 
     void setVariable(const std::string& name, const Value& v) {
-        size_t colon = name.rfind(':');
-        size_t dot = name.rfind('.');
-        if (colon != std::string::npos ||
-            (dot != std::string::npos && name.find('/') == std::string::npos)) {
-            size_t split = colon != std::string::npos ? colon : dot;
-            auto base = evalPath(name.substr(0, split));
-            if (base && base->isObject()) m_.set(base->object, name.substr(split + 1), v);
+        if (m_.key(name) == "this") {  // a script may rebind this for the rest of its run
+            cx_.self = v;
+            return;
+        }
+        if (auto split = variableSplit(name, cx_.version)) {
+            if (Object* o = pathObject(name.substr(0, *split)))
+                m_.set(o, name.substr(*split + 1), v);
             return;
         }
         for (auto it = cx_.scope.rbegin(); it != cx_.scope.rend(); ++it) {
@@ -219,15 +294,24 @@ private:
                 return;
             }
         }
-        if (cx_.defaultVars) m_.set(cx_.defaultVars, name, v);
+        if (Object* o = timelineObject()) m_.set(o, name, v);
     }
 
     void defineLocal(const std::string& name, const Value& v) {
-        if (name.find_first_of(".:/") != std::string::npos) {
+        // In a function a path declares a local of that very name, which no
+        // path reads; elsewhere it assigns along the path.
+        if (isPath(name) && !cx_.activation) {
             setVariable(name, v);
             return;
         }
-        Object* where = cx_.activation ? cx_.activation : cx_.defaultVars;
+        Object* where = variableObject();
+        // A with block's object that has the variable as its own takes the write.
+        std::string k = m_.key(name);
+        for (auto it = cx_.scope.rbegin(); it != cx_.scope.rend() && *it != where; ++it)
+            if (*it && (*it)->findOwn(k)) {
+                m_.set(*it, name, v);
+                return;
+            }
         if (where) m_.set(where, name, v);
     }
 
@@ -300,6 +384,7 @@ private:
         fc->body = code.subspan(afterHeader, end - afterHeader);
         fc->pool = cx_.pool;
         fc->version = cx_.version;
+        if (DisplayObject* d = cx_.original.get()) fc->basePath = m_.targetPath(*d);
         Object* f = m_.newObject(m_.functionProto);
         f->kind = ObjectKind::Function;
         f->code = fc;
@@ -370,7 +455,9 @@ private:
                     ~Leave() { --d; }
                 } leave{m_.callDepth};
                 Object* f = p->value.object;
-                return Interpreter::callFunction(m_, f, base, args, owner ? owner->proto : nullptr);
+                // A method of the object itself has the super of its prototype's.
+                Object* superProto = owner && owner != obj ? owner->proto : nullptr;
+                return Interpreter::callFunction(m_, f, base, args, superProto);
             }
             fn = m_.get(obj, name);
             return m_.call(fn, base, args);
@@ -486,11 +573,12 @@ private:
             case 0x20: {  // SetTarget2
                 Value t = pop();
                 if (t.isObject() && t.object->kind == ObjectKind::Clip) {
-                    setTarget(t.object->clip.get());
+                    DisplayObject* d = t.object->clip.get();
+                    setTarget(d ? clipByNames(*d) : nullptr);
+                } else if (std::string s = m_.toString(t); s.empty()) {
+                    resetTarget();
                 } else {
-                    std::string s = m_.toString(t);
-                    setTarget(s.empty() ? cx_.original.get()
-                                        : m_.resolveTarget(cx_.original.get(), s));
+                    setTarget(clipForTarget(s));
                 }
                 break;
             }
@@ -517,10 +605,12 @@ private:
                 break;
             }
             case 0x24: {  // CloneSprite
-                double depth = popNumber();
-                std::string name = popString();
-                Value source = pop();
-                if (DisplayObject* d = targetOf(source)) duplicateClip(m_, *d, name, depth);
+                // The source and the name are converted before the depth.
+                Value depthValue = pop(), nameValue = pop(), source = pop();
+                DisplayObject* d = targetOf(source);
+                std::string name = m_.toString(nameValue);
+                double depth = m_.toNumber(depthValue);
+                if (d) duplicateClip(m_, *d, name, depth);
                 break;
             }
             case 0x25: {  // RemoveSprite
@@ -604,10 +694,9 @@ private:
             case 0x3B: {  // Delete2
                 std::string name = popString();
                 bool done = false;
-                if (size_t split = name.find_last_of(".:"); split != std::string::npos) {
-                    auto base = evalPath(name.substr(0, split));
-                    pushBool(base && base->isObject() &&
-                             m_.remove(base->object, name.substr(split + 1)));
+                if (auto split = variableSplit(name, v)) {
+                    Object* base = pathObject(name.substr(0, *split));
+                    pushBool(base && m_.remove(base, name.substr(*split + 1)));
                     break;
                 }
                 for (auto it = cx_.scope.rbegin(); it != cx_.scope.rend() && !done; ++it)
@@ -625,17 +714,39 @@ private:
             }
             case 0x41: {  // DefineLocal2
                 std::string name = popString();
-                Object* where = cx_.activation ? cx_.activation : cx_.defaultVars;
+                Object* where = variableObject();
+                auto split = cx_.activation ? std::nullopt : variableSplit(name, v);
+                if (split) {  // "var /:x" declares x there (a function: a local so named)
+                    where = pathObject(name.substr(0, *split));
+                    name = name.substr(*split + 1);
+                }
                 if (where && !where->findOwn(m_.key(name))) m_.set(where, name, Value());
                 break;
             }
             case 0x3D: {  // CallFunction
                 std::string name = popString();
                 std::vector<Value> args = popArgs();
-                Value fn = getVariable(name);
-                // A built-in called as a plain function works on the timeline's this.
-                bool native = fn.isObject() && fn.object->native;
-                push(m_.call(fn, native ? thisValue() : Value(), args));
+                // A function runs on the scope object it was found on (a with
+                // block's object, a clip, even a function's locals); one found
+                // in the globals gets no this.
+                Object* holder = nullptr;
+                Value fn;
+                if (!isPath(name)) {
+                    fn = lookup(name, &holder).value_or(Value());
+                } else if (auto split = variableSplit(name, v)) {  // "a.b.f()" runs on a.b
+                    std::string member = name.substr(*split + 1);
+                    holder = pathObject(name.substr(0, *split), &member);
+                    if (holder) fn = m_.get(holder, member);
+                } else {
+                    fn = getVariable(name);
+                }
+                callMade_ = true;
+                Value self;
+                if (holder && holder != m_.global)
+                    self = holder;
+                else if (fn.isObject() && fn.object->native)
+                    self = thisValue();  // a built-in works on the timeline's this
+                push(m_.call(fn, self, args));
                 break;
             }
             case 0x3E:  // Return
@@ -648,6 +759,7 @@ private:
             case 0x40: {  // NewObject
                 std::string name = popString();
                 std::vector<Value> args = popArgs();
+                callMade_ = true;
                 push(construct(getVariable(name), args));
                 break;
             }
@@ -679,7 +791,7 @@ private:
             case 0x45: {  // TargetPath
                 Value t = pop();
                 if (t.isObject() && t.object->kind == ObjectKind::Clip && t.object->clip)
-                    push(m_.targetPath(*t.object->clip.get(), true));
+                    push(m_.targetPath(*t.object->clip.get(), v < 5));
                 else
                     push(Value());
                 break;
@@ -760,6 +872,7 @@ private:
                 Value obj = pop();
                 std::vector<Value> args = popArgs();
                 std::string name = nameValue.isUndefined() ? "" : m_.toString(nameValue);
+                callMade_ = obj.isObject();
                 push(callMethodOn(obj, name, args));
                 break;
             }
@@ -769,6 +882,7 @@ private:
                 std::vector<Value> args = popArgs();
                 std::string name = nameValue.isUndefined() ? "" : m_.toString(nameValue);
                 Value ctor = name.empty() ? obj : m_.getMember(obj, name);
+                callMade_ = obj.isObject();
                 push(construct(ctor, args));
                 break;
             }
@@ -852,8 +966,10 @@ private:
             }
             case 0x8B: {  // SetTarget
                 std::string path = body.string();
-                setTarget(path.empty() ? cx_.original.get()
-                                       : m_.resolveTarget(cx_.original.get(), path));
+                if (path.empty())
+                    resetTarget();
+                else
+                    setTarget(clipForTarget(path));
                 break;
             }
             case 0x8C: {  // GoToLabel
@@ -888,6 +1004,10 @@ private:
                 Value obj = pop();
                 size_t start = in.position();
                 size_t end = std::min(to, start + size);
+                if (obj.isNullish()) {  // with(undefined) and with(null) skip their block
+                    in.seek(end);
+                    break;
+                }
                 Object* o = obj.isObject() ? obj.object : m_.toObject(obj);
                 cx_.scope.push_back(o);
                 Outcome out;
@@ -955,8 +1075,10 @@ private:
     DisplayObject* targetOf(const Value& t) {
         if (t.isObject() && t.object->kind == ObjectKind::Clip) return t.object->clip.get();
         std::string s = m_.toString(t);
-        if (s.empty()) return targetObject() ? targetObject() : cx_.original.get();
-        return m_.resolveTarget(targetObject() ? targetObject() : cx_.original.get(), s);
+        if (cx_.targetMissing) return s.empty() ? nullptr : m_.resolveTarget(nullptr, s);
+        DisplayObject* from = targetObject() ? targetObject() : cx_.original.get();
+        if (s.empty()) return from;
+        return m_.resolveTarget(from, s);
     }
 
     Value getMemberOf(const Value& obj, const std::string& name) {
@@ -1153,6 +1275,9 @@ public:
 private:
     Machine& m_;
     Context& cx_;
+    MovieClip* callerClip_;  // the running target of the code that started this run
+    bool startedOnClip_ = cx_.original.get() != nullptr;
+    bool callMade_ = false;  // the last action called or constructed something
     std::vector<Value> stack_;
 };
 
@@ -1193,13 +1318,26 @@ Value Interpreter::callFunction(Machine& m, Object* fn, const Value& self, std::
     cx.callee = fn;
     cx.scope = fn->scope;
     DisplayObject* base = fn->baseClip.get();
-    cx.original = fn->baseClip;
+    if (!base && !fc.basePath.empty()) {
+        // The function's clip was removed: a clip now at its path stands in,
+        // else the clip it is called on, else the root.
+        base = m.resolveTarget(nullptr, fc.basePath);
+        Object* selfObj = self.isObject() ? self.object : nullptr;
+        if (!base && selfObj && selfObj->kind == ObjectKind::Clip) base = selfObj->clip.get();
+        if (!base) base = &m.stage().root();
+        cx.original = base->handle();
+    } else {
+        cx.original = fn->baseClip;
+    }
     if (fc.version < 6) {
         // SWF 5 functions close over nothing: they see the globals and the
-        // clip they are called on (or the one they were defined on).
+        // clip they are called on, else the caller's target (or the clip
+        // they were defined on).
         Object* selfClip = self.isObject() ? self.object : nullptr;
         if (selfClip && selfClip->kind == ObjectKind::Clip && selfClip->clip.get())
             cx.original = selfClip->clip;
+        else if (MovieClip* caller = m.currentClip())
+            cx.original = caller->handle();
         base = cx.original.get();
         cx.scope = {m.global};
         if (base) cx.scope.push_back(m.clipObject(*base));
@@ -1233,20 +1371,24 @@ Value Interpreter::callFunction(Machine& m, Object* fn, const Value& self, std::
             if (r < cx.registers.size()) cx.registers[r] = std::move(v);
             ++r;
         };
-        if (fc.flags & SuppressSuper) cx.superObj = nullptr;
-        // Without its own this, the function sees the timeline's.
-        if (fc.flags & SuppressThis) cx.self = Value(cx.defaultVars);
-        if ((fc.flags & PreloadThis) && !(fc.flags & SuppressThis)) preload(cx.self);
-        if ((fc.flags & PreloadArguments) && !(fc.flags & SuppressArguments))
-            preload(argumentsObject());
-        if ((fc.flags & PreloadSuper) && !(fc.flags & SuppressSuper))
-            preload(cx.superObj ? Value(cx.superObj) : Value());
+        // A preloaded this, arguments or super takes its register even when
+        // suppressed (this and super are then undefined there; arguments is
+        // still loaded), and is no longer reachable by name.
+        if (fc.flags & PreloadThis) preload(fc.flags & SuppressThis ? Value() : cx.self);
+        if (fc.flags & PreloadArguments) preload(argumentsObject());
+        if (fc.flags & PreloadSuper)
+            preload(cx.superObj && !(fc.flags & SuppressSuper) ? Value(cx.superObj) : Value());
+        // Without this by name, the function sees the timeline's (SWF 5: none).
+        if (fc.flags & (PreloadThis | SuppressThis))
+            cx.self = fc.version < 6 ? Value() : Value(cx.defaultVars);
+        if (fc.flags & (PreloadSuper | SuppressSuper)) cx.superObj = nullptr;
+        // _global's register comes before _parent's.
         if (fc.flags & PreloadRoot) preload(m.rootClipObject());
+        if (fc.flags & PreloadGlobal) preload(m.global);
         if (fc.flags & PreloadParent) {
             DisplayObject* p = base ? base->parent : nullptr;
             preload(p ? Value(m.clipObject(*p)) : Value());
         }
-        if (fc.flags & PreloadGlobal) preload(m.global);
         if (!(fc.flags & (PreloadArguments | SuppressArguments)))
             m.defineOwn(activation, "arguments", argumentsObject());
     } else {

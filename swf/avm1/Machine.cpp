@@ -9,6 +9,8 @@
 #include "ClipProperties.h"
 #include "Conversions.h"
 #include "Interpreter.h"
+#include "NameCase.h"
+#include "TargetPaths.h"
 
 namespace swf::avm1 {
 
@@ -118,9 +120,7 @@ Object* Machine::rootClipObject() { return clipObject(stage_.root()); }
 
 std::string Machine::key(const std::string& name) const {
     if (version_ >= 7) return name;
-    std::string k = name;
-    for (char& c : k) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return k;
+    return foldNameCase(name);
 }
 
 namespace {
@@ -138,23 +138,27 @@ bool isArrayIndex(const std::string& name, uint32_t& index) {
     return true;
 }
 
-DisplayObject* childNamed(DisplayObject& parent, const std::string& name, bool caseSensitive) {
+DisplayObject* findChild(DisplayObject& parent, const std::string& name, bool caseSensitive) {
     Container* c = parent.asContainer();
     if (!c) return nullptr;
     for (auto& [depth, child] : c->children) {
-        if (caseSensitive
-                ? child->name == name
-                : (child->name.size() == name.size() &&
-                   std::equal(name.begin(), name.end(), child->name.begin(), [](char a, char b) {
-                       return std::tolower(static_cast<unsigned char>(a)) ==
-                              std::tolower(static_cast<unsigned char>(b));
-                   })))
+        if (caseSensitive ? child->name == name : sameNameFolded(child->name, name))
             return child.get();
     }
     return nullptr;
 }
 
 }  // namespace
+
+DisplayObject* Machine::childNamed(DisplayObject& parent, const std::string& name) {
+    // SWF 4 has no clip values: its clips are reached by target paths only.
+    if (version_ < 5) return nullptr;
+    return findChild(parent, name, version_ >= 7);
+}
+
+DisplayObject* Machine::childByName(DisplayObject& parent, const std::string& name) {
+    return findChild(parent, name, false);
+}
 
 Property* Machine::findProperty(Object* obj, const std::string& name, Object** owner) {
     std::string k = key(name);
@@ -187,12 +191,12 @@ Value Machine::get(Object* obj, const std::string& name) {
         if (d) {
             int index = clipPropertyIndex(name);
             if (index >= 0) return getClipProperty(*this, *d, index);
+            if (version_ >= 6 && key(name) == "_global") return global;  // every clip reaches it
             if (Property* p = obj->findOwn(key(name))) {
                 if (p->getter) return call(p->getter, obj, {});
                 return p->value;
             }
-            if (DisplayObject* child = childNamed(*d, name, version_ >= 7))
-                return clipObject(*child);
+            if (DisplayObject* child = childNamed(*d, name)) return clipObject(*child);
         }
     }
     if (obj->kind == ObjectKind::Array && name == "length") return double(obj->length);
@@ -214,10 +218,11 @@ bool Machine::has(Object* obj, const std::string& name) {
     if (obj->kind == ObjectKind::Clip) {
         if (DisplayObject* d = obj->clip.get()) {
             if (clipPropertyIndex(name) >= 0) return true;
-            if (childNamed(*d, name, version_ >= 7)) return true;
+            if (childNamed(*d, name)) return true;
         }
     }
-    if (obj->kind == ObjectKind::Array && name == "length") return true;
+    if ((obj->kind == ObjectKind::Array || obj->kind == ObjectKind::String) && name == "length")
+        return true;
     return findProperty(obj, name) != nullptr;
 }
 
@@ -479,7 +484,9 @@ Value Machine::toPrimitive(const Value& v, bool preferString) {
         }
     }
     if (o->kind == ObjectKind::Function) return std::string("[type Function]");
-    return version_ >= 7 ? Value() : Value(std::string("[type Object]"));
+    // From SWF 7 on an object without any prototype (the global object) has no value.
+    if (version_ >= 7 && !o->proto) return Value();
+    return std::string("[type Object]");
 }
 
 double Machine::toNumber(const Value& v) {
@@ -498,6 +505,8 @@ std::string Machine::toString(const Value& v) {
         if (o->kind == ObjectKind::Clip && !o->clip) return "";
         Value p = toPrimitive(v, true);
         if (p.isObject()) return "[object Object]";
+        // Without any prototype there is nothing to convert with: as text it reads as its type.
+        if (p.isUndefined() && !o->proto && o->kind != ObjectKind::Function) return "[type Object]";
         return primitiveToString(p, version_);
     }
     return primitiveToString(v, version_);
@@ -654,7 +663,8 @@ bool Machine::instanceOf(Object* obj, Object* ctor) {
 DisplayObject* Machine::resolveTarget(DisplayObject* from, const std::string& path) {
     if (!from) from = &stage_.root();
     if (path.empty()) return from;
-    return stage_.resolvePath(*from, path);
+    Object* o = followPath(*this, clipObject(*from), path);
+    return o && o->kind == ObjectKind::Clip ? o->clip.get() : nullptr;
 }
 
 std::string Machine::targetPath(DisplayObject& obj, bool slashes) {

@@ -133,6 +133,10 @@ public:
     bool instanceOf(Object* obj, Object* ctor);
 
     // Clips by path.
+    // A clip's child as a member (none in SWF 4), and as a step of a target
+    // path (whatever the case of its name, in every version).
+    DisplayObject* childNamed(DisplayObject& parent, const std::string& name);
+    DisplayObject* childByName(DisplayObject& parent, const std::string& name);
     DisplayObject* resolveTarget(DisplayObject* from, const std::string& path);
     std::string targetPath(DisplayObject& obj, bool slashes = false);
     Object* rootClipObject();

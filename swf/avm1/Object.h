@@ -68,6 +68,9 @@ struct FunctionCode {
     uint16_t flags = 0;  // DefineFunction2's preload and suppress flags
     std::shared_ptr<const std::vector<std::string>> pool;
     int version = 0;
+    // The target path of the clip the function was defined on ("" for none):
+    // a clip later placed at that path stands in for it once it is removed.
+    std::string basePath;
 };
 
 // A watch() on a property: called with (name, old, new, userData) before each

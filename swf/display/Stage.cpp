@@ -593,49 +593,4 @@ void Stage::runActions() {
     leaving_.clear();
 }
 
-namespace {
-
-bool sameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-}  // namespace
-
-DisplayObject* Stage::resolvePath(DisplayObject& from, const std::string& path) {
-    DisplayObject* clip = &from;
-    size_t i = 0;
-    if (!path.empty() && path[0] == '/') {
-        clip = &root_;
-        i = 1;
-    }
-    while (i < path.size() && clip) {
-        size_t end = path.find_first_of("/.:", i);
-        if (end == std::string::npos) end = path.size();
-        // ".." is a parent step written with dots.
-        if (path.compare(i, 2, "..") == 0) end = i + 2;
-        std::string part = path.substr(i, end - i);
-        i = end + 1;
-        if (part.empty() || part == "this") continue;
-        if (part == ".." || sameName(part, "_parent")) {
-            clip = clip->parent;
-        } else if (sameName(part, "_root") || sameName(part, "_level0")) {
-            clip = &root_;
-        } else {
-            DisplayObject* found = nullptr;
-            Container* container = clip->asContainer();
-            if (!container) return nullptr;
-            for (auto& [depth, child] : container->children)
-                if (sameName(child->name, part)) {
-                    found = child.get();
-                    break;
-                }
-            clip = found;
-        }
-    }
-    return clip;
-}
-
 }  // namespace swf

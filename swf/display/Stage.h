@@ -92,9 +92,6 @@ public:
     // The device fonts scripts measure text with (textWidth, getTextExtent).
     DeviceFonts& deviceFonts();
 
-    // The object a target path names ("/a/b", "a.b", "_parent", "_root", "..").
-    DisplayObject* resolvePath(DisplayObject& from, const std::string& path);
-
     // Removes the object at `depth` of `parent` (a script's removeMovieClip).
     void removeChild(Container& parent, int depth);
     // Exchanges what two depths of `parent` hold (either may be empty).

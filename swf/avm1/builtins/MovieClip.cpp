@@ -1,5 +1,6 @@
 // MovieClip: the methods scripts call on clips. The display properties are
 // in ClipProperties.cpp, the drawing methods in ClipDrawing.cpp.
+#include <algorithm>
 #include <cmath>
 
 #include "../../display/HitTest.h"
@@ -7,13 +8,21 @@
 #include "../ClipProperties.h"
 #include "../Conversions.h"
 #include "../Machine.h"
+#include "../NameCase.h"
 #include "TextScripting.h"
 
 namespace swf::avm1 {
 
 namespace {
 
+// The deepest depth a script may place a clip at (its own numbering).
+constexpr double kMaxScriptDepth = 2130690044;
+
 MovieClip* clipOf(Object* self) { return self ? self->movieClip() : nullptr; }
+
+// A frame number's index: numbers wrap as 32-bit integers, and so does the
+// step from 1-based to 0-based (-2147483648 becomes the last frame).
+int64_t frameIndex(double n) { return int32_t(uint32_t(toInt32(n)) - 1u); }
 
 void gotoFrame(Machine& m, Object* self, const Value& frameValue, bool play) {
     MovieClip* clip = clipOf(self);
@@ -25,11 +34,10 @@ void gotoFrame(Machine& m, Object* self, const Value& frameValue, bool play) {
             target = *f;
         } else {
             double n = m.toNumber(frame);
-            if (std::isfinite(n)) target = int64_t(toInt32(n)) - 1;
+            if (std::isfinite(n)) target = frameIndex(n);
         }
     } else {
-        // Frame numbers wrap as 32-bit integers.
-        target = int64_t(toInt32(m.toNumber(frame))) - 1;
+        target = frameIndex(m.toNumber(frame));
     }
     if (target < 0) return;
     m.stage().gotoFrame(*clip, int(std::min<int64_t>(target, 1000000)));
@@ -138,10 +146,15 @@ void installMovieClip(Machine& m) {
         MovieClip* c = clipOf(self);
         if (!c || args.size() < 3) return {};
         const auto& exports = m.stage().movie().tables.exports;
-        auto it = exports.find(m.toString(args[0]));
+        // Symbols are found by their exported names without case.
+        std::string symbol = m.toString(args[0]);
+        auto it = exports.find(symbol);
+        if (it == exports.end())
+            it = std::find_if(exports.begin(), exports.end(),
+                              [&](const auto& e) { return sameNameFolded(e.first, symbol); });
         if (it == exports.end()) return {};
         double depth = m.toNumber(args[2]);
-        if (!std::isfinite(depth)) return {};
+        if (!std::isfinite(depth) || depth < -16384 || depth > kMaxScriptDepth) return {};
         DisplayObject* d =
             m.stage().attach(*c, it->second, int(depth) + 16384, m.toString(args[1]));
         if (!d) return {};
@@ -154,8 +167,10 @@ void installMovieClip(Machine& m) {
         DisplayObject* d = self ? self->clip.get() : nullptr;
         if (!d || args.size() < 2) return {};
         Value init = arg(args, 2);
-        DisplayObject* copy = duplicateClip(m, *d, m.toString(args[0]), m.toNumber(args[1]) + 16384,
-                                            init.isObject() ? init.object : nullptr);
+        std::string name = m.toString(args[0]);  // converted before the depth
+        double depth = m.toNumber(args[1]);
+        DisplayObject* copy =
+            duplicateClip(m, *d, name, depth + 16384, init.isObject() ? init.object : nullptr);
         return copy ? Value(m.clipObject(*copy)) : Value();
     });
     method("removeMovieClip", [](Machine& m, Object* self, std::span<Value>) -> Value {

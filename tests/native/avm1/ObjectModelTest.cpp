@@ -103,4 +103,25 @@ TEST(ObjectModel, EqualityAndAdditionFollowTheConversions) {
     EXPECT_TRUE(m.lessThan(Value("a"), Value("b")).boolean);
 }
 
+TEST(Conversions, ObjectsWithNothingToConvertWith) {
+    // o's toString and valueOf are no functions; p has no prototype at all.
+    ActionBuilder a;
+    a.pushString("o").pushInt(0).initObject().setVariable();
+    a.pushString("o").getVariable().pushString("toString").pushInt(1).setMember();
+    a.pushString("o").getVariable().pushString("valueOf").pushInt(1).setMember();
+    a.pushString("p").pushInt(0).initObject().setVariable();
+    a.pushString("p").getVariable().pushString("__proto__").pushUndefined().setMember();
+    for (const char* name : {"o", "p"}) {
+        a.pushString(name).getVariable().trace();
+        a.pushString("x").pushString(name).getVariable().add2().trace();
+    }
+    EXPECT_EQ(avm1_tests::traceOf(6, a),
+              (std::vector<std::string>{"[type Object]", "x[type Object]", "[type Object]",
+                                        "x[type Object]"}));
+    // From SWF 7 on, an object without a prototype has no value to add.
+    EXPECT_EQ(avm1_tests::traceOf(7, a),
+              (std::vector<std::string>{"[type Object]", "x[type Object]", "[type Object]",
+                                        "xundefined"}));
+}
+
 }  // namespace

@@ -16,6 +16,12 @@ ScriptMovie::ScriptMovie(int version, const std::vector<testing_support::ActionB
     stage_ = std::make_unique<swf::Stage>(movie, &host_);
 }
 
+ScriptMovie::ScriptMovie(const testing_support::SwfWriter& movie)
+    : host_([this](std::string_view line) { traced_.emplace_back(line); }) {
+    auto loaded = swf::loadMovie(movie.bytes(), native::nativeImageDecoder());
+    stage_ = std::make_unique<swf::Stage>(loaded, &host_);
+}
+
 void ScriptMovie::tick(int count) {
     for (int i = 0; i < count; ++i) stage_->tick();
 }

@@ -16,6 +16,8 @@ class ScriptMovie {
 public:
     // A movie of `version` whose root frames run `frames`' actions in turn.
     ScriptMovie(int version, const std::vector<testing_support::ActionBuilder>& frames);
+    // A movie a test wrote in full (sprites, placed clips and scripts).
+    explicit ScriptMovie(const testing_support::SwfWriter& movie);
 
     void tick(int count = 1);
     swf::avm1::Machine& machine() { return stage_->machine(); }
