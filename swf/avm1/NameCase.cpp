@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "../text/TextEncoding.h"
+
 namespace swf::avm1 {
 
 namespace {
@@ -55,19 +57,6 @@ uint32_t lower(uint32_t c) {
     if (c >= 0x531 && c <= 0x556) return c + 48;
     if (c >= 0xFF21 && c <= 0xFF3A) return c + 32;
     return c;
-}
-
-void appendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
 }
 
 }  // namespace
