@@ -155,11 +155,12 @@ void setClipProperty(Machine& m, DisplayObject& obj, int index, const Value& v) 
     };
     double d = 0;
     switch (index) {
+        // Positions are kept in whole twips, cut toward zero.
         case 0:
-            if (number(d)) t.tx = std::round(d * 20);
+            if (number(d)) t.tx = std::trunc(d * 20);
             break;
         case 1:
-            if (number(d)) t.ty = std::round(d * 20);
+            if (number(d)) t.ty = std::trunc(d * 20);
             break;
         case 2:
             if (number(d)) setScaleRotation(t, d / 100, scaleY(t), rotation(t));
@@ -168,7 +169,8 @@ void setClipProperty(Machine& m, DisplayObject& obj, int index, const Value& v) 
             if (number(d)) setScaleRotation(t, scaleX(t), d / 100, rotation(t));
             break;
         case 6:
-            if (number(d)) obj.cxform.aMul = float(d / 100);
+            // Kept in 256ths, cut toward zero.
+            if (number(d)) obj.cxform.aMul = float(std::trunc(d * 256 / 100) / 256);
             break;
         case 7:
             obj.visible = m.toBoolean(v);
@@ -182,7 +184,8 @@ void setClipProperty(Machine& m, DisplayObject& obj, int index, const Value& v) 
                 TextFieldModel& field = static_cast<EditText&>(obj).model(m.stage().movie());
                 double scale = index == 8 ? scaleX(t) : scaleY(t);
                 if (scale == 0) break;
-                float size = float(d * 20 / std::abs(scale));
+                // Its size is kept in whole twips, cut toward zero.
+                float size = float(std::trunc(d * 20 / std::abs(scale)));
                 if (index == 8)
                     field.bounds.xMax = field.bounds.xMin + size;
                 else
