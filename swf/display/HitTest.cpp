@@ -77,7 +77,9 @@ void grow(Rect& out, bool& any, const Rect& r, const Transform& m) {
     if (r.xMin > r.xMax || r.yMin > r.yMax || (r.xMin == r.xMax && r.yMin == r.yMax)) return;
     Point ps[4] = {m.apply({r.xMin, r.yMin}), m.apply({r.xMax, r.yMin}), m.apply({r.xMin, r.yMax}),
                    m.apply({r.xMax, r.yMax})};
-    for (const Point& q : ps) {
+    for (Point q : ps) {
+        // The player keeps bounds in whole twips.
+        q = {std::round(q.x), std::round(q.y)};
         if (!any) {
             out = {q.x, q.y, q.x, q.y};
             any = true;
@@ -138,6 +140,13 @@ Rect boundsUnder(const DisplayObject& obj, const Transform& m) {
     Rect out{0, 0, 0, 0};
     bool any = false;
     boundsInto(obj, m, out, any, 0);
+    return out;
+}
+
+Rect boxUnder(const Rect& box, const Transform& m) {
+    Rect out{0, 0, 0, 0};
+    bool any = false;
+    grow(out, any, box, m);
     return out;
 }
 

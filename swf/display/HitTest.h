@@ -21,6 +21,9 @@ bool hitTestPoint(const DisplayObject& obj, double stageX, double stageY, bool s
 // space), as an axis-aligned box; all zero when they cover nothing.
 Rect boundsUnder(const DisplayObject& obj, const Transform& m);
 
+// The axis-aligned box, in whole twips, around `box` under `m`.
+Rect boxUnder(const Rect& box, const Transform& m);
+
 // The topmost visible text field whose bounds hold the stage point, or null.
 EditText* fieldUnder(Container& container, double stageX, double stageY);
 

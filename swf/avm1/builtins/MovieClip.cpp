@@ -55,11 +55,12 @@ Value boundsObject(Machine& m, Object* self, const Value& space) {
         target = space.object->clip.get();
     else if (!space.isUndefined())
         target = nullptr;
+    Rect r = boundsUnder(*d, toSpace);
+    // Another space is reached through the stage, box by box.
     if (target && target != d) {
         Transform inverse;
-        if (toStage(*target).inverted(inverse)) toSpace = inverse * toStage(*d);
+        if (toStage(*target).inverted(inverse)) r = boxUnder(boundsUnder(*d, toStage(*d)), inverse);
     }
-    Rect r = boundsUnder(*d, toSpace);
     bool empty = !(r.xMax > r.xMin || r.yMax > r.yMin) && r.xMin == 0 && r.yMin == 0;
     if (empty) r = {float(0x7FFFFFF), float(0x7FFFFFF), float(0x7FFFFFF), float(0x7FFFFFF)};
     Object* o = m.newPlain();
