@@ -161,9 +161,11 @@ bool hitTestPoint(const DisplayObject& obj, double stageX, double stageY, bool s
     Transform m = toStage(obj);
     Point p{float(stageX), float(stageY)};
     if (!shapeFlag) {
-        Rect r = boundsUnder(obj, m);
-        return p.x >= r.xMin && p.x <= r.xMax && p.y >= r.yMin && p.y <= r.yMax &&
-               (r.xMax > r.xMin || r.yMax > r.yMin);
+        // Bounds scaled down to a point still hold that point.
+        Rect r{0, 0, 0, 0};
+        bool any = false;
+        boundsInto(obj, m, r, any, 0);
+        return any && p.x >= r.xMin && p.x <= r.xMax && p.y >= r.yMin && p.y <= r.yMax;
     }
     Transform inverse;
     if (!m.inverted(inverse)) return false;

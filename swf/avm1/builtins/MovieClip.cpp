@@ -215,11 +215,16 @@ void installMovieClip(Machine& m) {
         if (args.size() >= 2) {
             double x = m.toNumber(args[0]), y = m.toNumber(args[1]);
             bool shapeFlag = args.size() >= 3 && m.toBoolean(args[2]);
-            return hitTestPoint(*d, x * 20, y * 20, shapeFlag);
+            // The point is in the root's coordinates.
+            Point p = m.stage().root().matrix.apply({float(x * 20), float(y * 20)});
+            if (!std::isfinite(x) || !std::isfinite(y)) return false;
+            return hitTestPoint(*d, p.x, p.y, shapeFlag);
         }
         DisplayObject* other = nullptr;
         if (args[0].isObject() && args[0].object->kind == ObjectKind::Clip)
             other = args[0].object->clip.get();
+        else if (args[0].isString() && m.toString(args[0]).empty())
+            return false;  // an empty path names no clip
         else if (!args[0].isNullish())
             other = m.resolveTarget(d, m.toString(args[0]));
         if (!other) return false;
