@@ -240,10 +240,18 @@ DisplayObject* duplicateClip(Machine& m, DisplayObject& source, const std::strin
             m.stage().attach(*parent, source.characterId(), int(depth), name, source.clipActions);
     else if (source.asClip())
         copy = m.stage().attachEmpty(*parent, int(depth), name);
+    else if (source.kind() == DisplayKind::EditText) {
+        // A copy of a field a script made is a new empty field of the same
+        // type where the source stands.
+        auto field = std::make_unique<EditText>();
+        const Movie& movie = m.stage().movie();
+        field->model(movie).editable = static_cast<EditText&>(source).model(movie).editable;
+        copy = m.stage().adopt(*parent, std::move(field), int(depth), name);
+    }
     if (!copy) return nullptr;
     copy->matrix = source.matrix;
     copy->cxform = source.cxform;
-    copy->visible = source.visible;
+    if (source.character() || source.asClip()) copy->visible = source.visible;
     if (MovieClip* from = source.asClip(), *to = copy->asClip(); from && to)
         to->drawing = from->drawing;
     applyRegisteredClass(m, *copy, true, init);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ScriptFixture.h"
+#include "swf/avm1/ClipProperties.h"
 
 namespace {
 
@@ -74,6 +75,28 @@ TEST(ClipReadBack, HitTestPointsAreInTheRootsCoordinates) {
             << c.x << "," << c.y << " shapeFlag " << c.shapeFlag;
     // An empty path names no clip, not the clip itself.
     EXPECT_FALSE(m.toBoolean(call(m, clip, "hitTest", {Value(std::string())})));
+}
+
+TEST(ClipReadBack, ACopyOfAScriptMadeFieldIsANewEmptyFieldWhereItStands) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Value root(m.rootClipObject());
+    Value field = call(m, root, "createTextField",
+                       {Value("t"), Value(1.0), Value(6.0), Value(7.0), Value(50.0), Value(20.0)});
+    ASSERT_TRUE(field.isObject());
+    m.set(field.object, "type", Value("input"));
+    m.set(field.object, "text", Value("kept only here"));
+    m.set(field.object, "_visible", false);
+    ASSERT_NE(swf::avm1::duplicateClip(m, *field.object->clip.get(), "copy", 16384 + 2, nullptr),
+              nullptr);
+    Value copy = m.get(root.object, "copy");
+    ASSERT_TRUE(copy.isObject());
+    struct Case {
+        const char* name;
+        const char* read;
+    } cases[] = {{"_x", "6"},       {"_y", "7"},  {"_width", "0"},     {"_height", "0"},
+                 {"type", "input"}, {"text", ""}, {"_visible", "true"}};
+    for (const Case& c : cases) EXPECT_EQ(m.toString(m.get(copy.object, c.name)), c.read) << c.name;
 }
 
 }  // namespace
