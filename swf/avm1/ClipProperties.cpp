@@ -37,6 +37,14 @@ void setScaleRotation(Transform& t, double sx, double sy, double degrees) {
     t.d = sy * std::cos(ry);
 }
 
+// A text field stands where its box's corner is: _x and _y include the
+// corner's offset from the field's origin.
+Point fieldOffset(const DisplayObject& obj) {
+    if (obj.kind() != DisplayKind::EditText) return {};
+    Rect r = obj.ownBounds();
+    return {r.xMin, r.yMin};
+}
+
 }  // namespace
 
 int clipPropertyIndex(const std::string& name) {
@@ -74,9 +82,9 @@ Value getClipProperty(Machine& m, DisplayObject& obj, int index) {
     const Transform& t = obj.matrix;
     switch (index) {
         case 0:
-            return t.tx / 20;
+            return (t.tx + fieldOffset(obj).x) / 20;
         case 1:
-            return t.ty / 20;
+            return (t.ty + fieldOffset(obj).y) / 20;
         case 2:
             return scaleX(t) * 100;
         case 3:
@@ -157,10 +165,10 @@ void setClipProperty(Machine& m, DisplayObject& obj, int index, const Value& v) 
     switch (index) {
         // Positions are kept in whole twips, cut toward zero.
         case 0:
-            if (number(d)) t.tx = std::trunc(d * 20);
+            if (number(d)) t.tx = std::trunc(d * 20) - fieldOffset(obj).x;
             break;
         case 1:
-            if (number(d)) t.ty = std::trunc(d * 20);
+            if (number(d)) t.ty = std::trunc(d * 20) - fieldOffset(obj).y;
             break;
         case 2:
             if (number(d)) setScaleRotation(t, d / 100, scaleY(t), rotation(t));

@@ -7,6 +7,8 @@
 
 #include "ScriptFixture.h"
 #include "swf/avm1/ClipProperties.h"
+#include "swf/display/DisplayObject.h"
+#include "swf/text/TextFieldModel.h"
 
 namespace {
 
@@ -75,6 +77,23 @@ TEST(ClipReadBack, HitTestPointsAreInTheRootsCoordinates) {
             << c.x << "," << c.y << " shapeFlag " << c.shapeFlag;
     // An empty path names no clip, not the clip itself.
     EXPECT_FALSE(m.toBoolean(call(m, clip, "hitTest", {Value(std::string())})));
+}
+
+TEST(ClipReadBack, AFieldStandsWhereItsBoxsCornerIs) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Value root(m.rootClipObject());
+    Value field = call(m, root, "createTextField",
+                       {Value("t"), Value(1.0), Value(0.0), Value(0.0), Value(50.0), Value(20.0)});
+    ASSERT_TRUE(field.isObject());
+    auto& text = static_cast<swf::EditText&>(*field.object->clip.get());
+    swf::TextFieldModel& model = text.model(movie.stage().movie());
+    model.bounds = {120, 140, 1120, 540};  // a box whose corner is at (6, 7)
+    EXPECT_EQ(m.toNumber(m.get(field.object, "_x")), 6);
+    EXPECT_EQ(m.toNumber(m.get(field.object, "_y")), 7);
+    m.set(field.object, "_x", 10.0);
+    EXPECT_EQ(text.matrix.tx, 200 - 120);
+    EXPECT_EQ(m.toNumber(m.get(field.object, "_x")), 10);
 }
 
 TEST(ClipReadBack, ACopyOfAScriptMadeFieldIsANewEmptyFieldWhereItStands) {
