@@ -216,7 +216,15 @@ const Accessor kAccessors[] = {
      [](Machine& m, Object* self, TextFieldModel&, const Value& v) {
          keep(m, self, "sharpness", m.toNumber(v));
      }},
-    {"filters", KEPT("filters", Value())},
+    // A field with no filters set answers an empty list.
+    {"filters",
+     [](Machine& m, Object* self, TextFieldModel&) -> Value {
+         Value v = kept(m, self, "filters", Value());
+         return v.isUndefined() ? Value(m.newArray()) : v;
+     },
+     [](Machine& m, Object* self, TextFieldModel&, const Value& v) {
+         keep(m, self, "filters", v);
+     }},
     {"scroll", [](Machine&, Object*, TextFieldModel& t) -> Value { return double(t.scroll); },
      [](Machine& m, Object*, TextFieldModel& t, const Value& v) {
          double n = m.toNumber(v);
@@ -251,7 +259,8 @@ const Accessor kAccessors[] = {
          t.setFormat(0, t.text().size(), f);
      }},
     // Kept unsigned: -1 reads back as 4294967295.
-    {"tabIndex", [](Machine& m, Object* self, TextFieldModel&) -> Value {
+    {"tabIndex",
+     [](Machine& m, Object* self, TextFieldModel&) -> Value {
          return kept(m, self, "tabIndex", Value());
      },
      [](Machine& m, Object* self, TextFieldModel&, const Value& v) {

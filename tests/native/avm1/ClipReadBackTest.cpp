@@ -113,8 +113,8 @@ TEST(ClipReadBack, ACopyOfAScriptMadeFieldIsANewEmptyFieldWhereItStands) {
     struct Case {
         const char* name;
         const char* read;
-    } cases[] = {{"_x", "6"},       {"_y", "7"},  {"_width", "0"},     {"_height", "0"},
-                 {"type", "input"}, {"text", ""}, {"_visible", "true"}};
+    } cases[] = {{"_x", "6"},       {"_y", "7"},  {"_width", "0"},      {"_height", "0"},
+                 {"type", "input"}, {"text", ""}, {"_visible", "true"}, {"filters", ""}};
     for (const Case& c : cases) EXPECT_EQ(m.toString(m.get(copy.object, c.name)), c.read) << c.name;
 }
 
