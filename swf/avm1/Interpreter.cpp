@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "../Error.h"
 #include "../MovieFile.h"
@@ -113,6 +114,12 @@ private:
         stack_.push_back(std::move(v));
     }
     double popNumber() { return m_.toNumber(pop()); }
+    // A register past a function's own count is the running action block's.
+    Value* registerSlot(uint8_t r) {
+        if (r < cx_.registers.size()) return &cx_.registers[r];
+        std::vector<Value>* block = m_.blockRegisters;
+        return block && r < block->size() ? &(*block)[r] : nullptr;
+    }
     // The two operands of an arithmetic action, the left one converted first.
     std::pair<double, double> popNumbers() {
         Value right = pop(), left = pop();
@@ -946,9 +953,8 @@ private:
                 break;
             }
             case 0x87: {  // StoreRegister
-                uint8_t r = body.u8();
-                if (r < cx_.registers.size())
-                    cx_.registers[r] = stack_.empty() ? Value() : stack_.back();
+                if (Value* slot = registerSlot(body.u8()))
+                    *slot = stack_.empty() ? Value() : stack_.back();
                 break;
             }
             case 0x88: {  // ConstantPool
@@ -1129,8 +1135,8 @@ private:
                     push(Value());
                     break;
                 case 4: {
-                    uint8_t r = body.u8();
-                    push(r < cx_.registers.size() ? cx_.registers[r] : Value());
+                    Value* slot = registerSlot(body.u8());
+                    push(slot ? *slot : Value());
                     break;
                 }
                 case 5:
@@ -1187,8 +1193,7 @@ private:
             stack_.clear();  // a caught throw leaves nothing of the operand stack
             if (flags & 1) {
                 if (catchInRegister) {
-                    if (catchRegister < cx_.registers.size())
-                        cx_.registers[catchRegister] = t.value;
+                    if (Value* slot = registerSlot(catchRegister)) *slot = t.value;
                 } else {
                     defineLocal(catchName, t.value);
                 }
@@ -1300,13 +1305,18 @@ void Interpreter::runBlock(Machine& m, MovieClip& clip, std::span<const uint8_t>
     cx.original = clip.handle();
     cx.target = clip.handle();
     cx.defaultVars = clipObj;
+    std::vector<Value>* outerBlockRegisters = std::exchange(m.blockRegisters, &cx.registers);
     Run run(m, cx);
     try {
         run.execute(code, 0, code.size());
     } catch (const ScriptThrow& t) {
         // Uncaught: the block ends, and the player says so in the trace.
         m.reportUncaught(t.value);
+    } catch (...) {
+        m.blockRegisters = outerBlockRegisters;
+        throw;
     }
+    m.blockRegisters = outerBlockRegisters;
 }
 
 Value Interpreter::callFunction(Machine& m, Object* fn, const Value& self, std::span<Value> args,
