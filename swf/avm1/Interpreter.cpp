@@ -418,21 +418,16 @@ private:
             Object* owner = nullptr;
             Value fn;
             if (name.empty()) {
-                fn = m_.get(sup->proto, "__constructor__");
+                // super() runs the constructor the home prototype was made by.
+                if (sup->superHome) fn = m_.get(sup->superHome, "__constructor__");
                 if (!fn.isObject()) fn = m_.get(sup->proto, "constructor");
-                owner = sup->proto;
             } else if (Property* p = m_.findProperty(sup->proto, name, &owner)) {
                 fn = p->getter ? m_.call(p->getter, Value(sup->superThis), {}) : p->value;
             }
             if (!fn.isObject() || !fn.object->callable()) return {};
             if (fn.object->code) {
-                Object* nextSuper = nullptr;
-                if (name.empty()) {
-                    Value pp = m_.get(fn.object, "prototype");
-                    nextSuper = pp.isObject() ? pp.object->proto : nullptr;
-                } else if (owner) {
-                    nextSuper = owner->proto;
-                }
+                // The called function's super is one prototype further up.
+                Object* nextHome = name.empty() ? sup->proto : owner;
                 if (m_.callDepth + 1 >= m_.maxCallDepth)
                     throw ScriptAbort{"call depth limit reached"};
                 ++m_.callDepth;
@@ -441,7 +436,7 @@ private:
                     ~Leave() { --d; }
                 } leave{m_.callDepth};
                 return Interpreter::callFunction(m_, fn.object, Value(sup->superThis), args,
-                                                 nextSuper);
+                                                 nextHome);
             }
             return m_.call(fn, Value(sup->superThis), args);
         }
@@ -463,8 +458,8 @@ private:
                 } leave{m_.callDepth};
                 Object* f = p->value.object;
                 // A method of the object itself has the super of its prototype's.
-                Object* superProto = owner && owner != obj ? owner->proto : nullptr;
-                return Interpreter::callFunction(m_, f, base, args, superProto);
+                Object* home = owner && owner != obj ? owner : nullptr;
+                return Interpreter::callFunction(m_, f, base, args, home);
             }
             fn = m_.get(obj, name);
             return m_.call(fn, base, args);
@@ -1107,8 +1102,7 @@ private:
             int& d;
             ~Leave() { --d; }
         } leave{m_.callDepth};
-        Interpreter::callFunction(m_, f, Value(obj), args,
-                                  protoValue.isObject() ? protoValue.object->proto : nullptr);
+        Interpreter::callFunction(m_, f, Value(obj), args, obj->proto);
         return obj;
     }
 
@@ -1288,10 +1282,11 @@ private:
 
 }  // namespace
 
-Object* makeSuper(Machine& m, Object* thisObj, Object* superProto) {
-    Object* s = m.newObject(superProto);
+Object* makeSuper(Machine& m, Object* thisObj, Object* home) {
+    Object* s = m.newObject(home ? home->proto : nullptr);
     s->kind = ObjectKind::Super;
     s->superThis = thisObj;
+    s->superHome = home;
     return s;
 }
 
@@ -1320,7 +1315,7 @@ void Interpreter::runBlock(Machine& m, MovieClip& clip, std::span<const uint8_t>
 }
 
 Value Interpreter::callFunction(Machine& m, Object* fn, const Value& self, std::span<Value> args,
-                                Object* superProto) {
+                                Object* home) {
     const FunctionCode& fc = *fn->code;
     Context cx;
     cx.version = fc.version;
@@ -1363,8 +1358,8 @@ Value Interpreter::callFunction(Machine& m, Object* fn, const Value& self, std::
     Object* thisObj = self.isObject() ? self.object : nullptr;
     cx.self = self.isNullish() ? Value(cx.defaultVars) : self;
     if (!thisObj) thisObj = cx.self.isObject() ? cx.self.object : nullptr;
-    if (!superProto && thisObj && thisObj->proto) superProto = thisObj->proto->proto;
-    cx.superObj = thisObj ? makeSuper(m, thisObj, superProto) : nullptr;
+    if (!home && thisObj) home = thisObj->proto;
+    cx.superObj = thisObj ? makeSuper(m, thisObj, home) : nullptr;
 
     Object* arguments = nullptr;
     auto argumentsObject = [&]() {

@@ -1,5 +1,6 @@
-// Class machinery of the script machine: what Object.registerClass accepts,
-// and which registers a function with few registers of its own reaches.
+// Class machinery of the script machine: which constructor super() runs,
+// what Object.registerClass accepts, and which registers a function with few
+// registers of its own reaches.
 #include <gtest/gtest.h>
 
 #include "ScriptFixture.h"
@@ -9,6 +10,28 @@ namespace {
 using avm1_tests::traceOf;
 using testing_support::ActionBuilder;
 using Lines = std::vector<std::string>;
+
+// name = function() { super(); trace(name); }, with no super() for "A".
+ActionBuilder& defineTracingConstructor(ActionBuilder& a, const std::string& name) {
+    ActionBuilder body;
+    if (name != "A")
+        body.pushInt(0).pushString("super").getVariable().pushUndefined().callMethod().pop();
+    body.pushString(name).trace();
+    return a.defineFunction(name, {}, body);
+}
+
+TEST(Super, ConstructorCallRunsTheOneThatMadeThePrototype) {
+    // Prototypes made with new (no Extends): C.prototype = new B(),
+    // B.prototype = new A(). super() in C runs B, B's in turn runs A.
+    ActionBuilder a;
+    for (const char* name : {"A", "B", "C"}) defineTracingConstructor(a, name);
+    for (auto [sub, base] : {std::pair{"B", "A"}, std::pair{"C", "B"}}) {
+        a.pushString(sub).getVariable().pushString("prototype");
+        a.pushInt(0).pushString(base).newObject().setMember();
+    }
+    a.pushInt(0).pushString("C").newObject().pop();
+    EXPECT_EQ(traceOf(8, a), (Lines{"A", "A", "B", "A", "B", "C"}));
+}
 
 TEST(RegisterClass, ReturnsWhetherTheClassArgumentWasUsable) {
     // The second argument: how to push it, and what registerClass answers.
