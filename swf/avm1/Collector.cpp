@@ -47,6 +47,7 @@ void Machine::collect() {
         mark(o->proto, work);
         mark(o->interfaces, work);
         mark(o->superThis, work);
+        mark(o->superHome, work);
         for (Object* s : o->scope) mark(s, work);
         markValue(o->primitive, work);
         if (o->watchers)

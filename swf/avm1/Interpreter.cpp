@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "../Error.h"
 #include "../MovieFile.h"
@@ -113,6 +114,12 @@ private:
         stack_.push_back(std::move(v));
     }
     double popNumber() { return m_.toNumber(pop()); }
+    // A register past a function's own count is the running action block's.
+    Value* registerSlot(uint8_t r) {
+        if (r < cx_.registers.size()) return &cx_.registers[r];
+        std::vector<Value>* block = m_.blockRegisters;
+        return block && r < block->size() ? &(*block)[r] : nullptr;
+    }
     // The two operands of an arithmetic action, the left one converted first.
     std::pair<double, double> popNumbers() {
         Value right = pop(), left = pop();
@@ -411,21 +418,16 @@ private:
             Object* owner = nullptr;
             Value fn;
             if (name.empty()) {
-                fn = m_.get(sup->proto, "__constructor__");
+                // super() runs the constructor the home prototype was made by.
+                if (sup->superHome) fn = m_.get(sup->superHome, "__constructor__");
                 if (!fn.isObject()) fn = m_.get(sup->proto, "constructor");
-                owner = sup->proto;
             } else if (Property* p = m_.findProperty(sup->proto, name, &owner)) {
                 fn = p->getter ? m_.call(p->getter, Value(sup->superThis), {}) : p->value;
             }
             if (!fn.isObject() || !fn.object->callable()) return {};
             if (fn.object->code) {
-                Object* nextSuper = nullptr;
-                if (name.empty()) {
-                    Value pp = m_.get(fn.object, "prototype");
-                    nextSuper = pp.isObject() ? pp.object->proto : nullptr;
-                } else if (owner) {
-                    nextSuper = owner->proto;
-                }
+                // The called function's super is one prototype further up.
+                Object* nextHome = name.empty() ? sup->proto : owner;
                 if (m_.callDepth + 1 >= m_.maxCallDepth)
                     throw ScriptAbort{"call depth limit reached"};
                 ++m_.callDepth;
@@ -434,7 +436,7 @@ private:
                     ~Leave() { --d; }
                 } leave{m_.callDepth};
                 return Interpreter::callFunction(m_, fn.object, Value(sup->superThis), args,
-                                                 nextSuper);
+                                                 nextHome);
             }
             return m_.call(fn, Value(sup->superThis), args);
         }
@@ -456,8 +458,8 @@ private:
                 } leave{m_.callDepth};
                 Object* f = p->value.object;
                 // A method of the object itself has the super of its prototype's.
-                Object* superProto = owner && owner != obj ? owner->proto : nullptr;
-                return Interpreter::callFunction(m_, f, base, args, superProto);
+                Object* home = owner && owner != obj ? owner : nullptr;
+                return Interpreter::callFunction(m_, f, base, args, home);
             }
             fn = m_.get(obj, name);
             return m_.call(fn, base, args);
@@ -946,9 +948,8 @@ private:
                 break;
             }
             case 0x87: {  // StoreRegister
-                uint8_t r = body.u8();
-                if (r < cx_.registers.size())
-                    cx_.registers[r] = stack_.empty() ? Value() : stack_.back();
+                if (Value* slot = registerSlot(body.u8()))
+                    *slot = stack_.empty() ? Value() : stack_.back();
                 break;
             }
             case 0x88: {  // ConstantPool
@@ -1101,8 +1102,7 @@ private:
             int& d;
             ~Leave() { --d; }
         } leave{m_.callDepth};
-        Interpreter::callFunction(m_, f, Value(obj), args,
-                                  protoValue.isObject() ? protoValue.object->proto : nullptr);
+        Interpreter::callFunction(m_, f, Value(obj), args, obj->proto);
         return obj;
     }
 
@@ -1129,8 +1129,8 @@ private:
                     push(Value());
                     break;
                 case 4: {
-                    uint8_t r = body.u8();
-                    push(r < cx_.registers.size() ? cx_.registers[r] : Value());
+                    Value* slot = registerSlot(body.u8());
+                    push(slot ? *slot : Value());
                     break;
                 }
                 case 5:
@@ -1187,8 +1187,7 @@ private:
             stack_.clear();  // a caught throw leaves nothing of the operand stack
             if (flags & 1) {
                 if (catchInRegister) {
-                    if (catchRegister < cx_.registers.size())
-                        cx_.registers[catchRegister] = t.value;
+                    if (Value* slot = registerSlot(catchRegister)) *slot = t.value;
                 } else {
                     defineLocal(catchName, t.value);
                 }
@@ -1283,10 +1282,11 @@ private:
 
 }  // namespace
 
-Object* makeSuper(Machine& m, Object* thisObj, Object* superProto) {
-    Object* s = m.newObject(superProto);
+Object* makeSuper(Machine& m, Object* thisObj, Object* home) {
+    Object* s = m.newObject(home ? home->proto : nullptr);
     s->kind = ObjectKind::Super;
     s->superThis = thisObj;
+    s->superHome = home;
     return s;
 }
 
@@ -1300,17 +1300,22 @@ void Interpreter::runBlock(Machine& m, MovieClip& clip, std::span<const uint8_t>
     cx.original = clip.handle();
     cx.target = clip.handle();
     cx.defaultVars = clipObj;
+    std::vector<Value>* outerBlockRegisters = std::exchange(m.blockRegisters, &cx.registers);
     Run run(m, cx);
     try {
         run.execute(code, 0, code.size());
     } catch (const ScriptThrow& t) {
         // Uncaught: the block ends, and the player says so in the trace.
         m.reportUncaught(t.value);
+    } catch (...) {
+        m.blockRegisters = outerBlockRegisters;
+        throw;
     }
+    m.blockRegisters = outerBlockRegisters;
 }
 
 Value Interpreter::callFunction(Machine& m, Object* fn, const Value& self, std::span<Value> args,
-                                Object* superProto) {
+                                Object* home) {
     const FunctionCode& fc = *fn->code;
     Context cx;
     cx.version = fc.version;
@@ -1353,8 +1358,8 @@ Value Interpreter::callFunction(Machine& m, Object* fn, const Value& self, std::
     Object* thisObj = self.isObject() ? self.object : nullptr;
     cx.self = self.isNullish() ? Value(cx.defaultVars) : self;
     if (!thisObj) thisObj = cx.self.isObject() ? cx.self.object : nullptr;
-    if (!superProto && thisObj && thisObj->proto) superProto = thisObj->proto->proto;
-    cx.superObj = thisObj ? makeSuper(m, thisObj, superProto) : nullptr;
+    if (!home && thisObj) home = thisObj->proto;
+    cx.superObj = thisObj ? makeSuper(m, thisObj, home) : nullptr;
 
     Object* arguments = nullptr;
     auto argumentsObject = [&]() {

@@ -11,13 +11,14 @@ class Interpreter {
 public:
     // A frame script, a clip event or an init action of `clip`.
     static void runBlock(Machine& m, MovieClip& clip, std::span<const uint8_t> code);
-    // A call of a function defined by a script. `superProto` is the
-    // prototype `super` reads (null: from this).
+    // A call of a function defined by a script. `home` is the prototype the
+    // function is found on (null: this's): `super` reads home's prototype and
+    // super() calls home's __constructor__.
     static Value callFunction(Machine& m, Object* fn, const Value& self, std::span<Value> args,
-                              Object* superProto);
+                              Object* home);
 };
 
-// What `super` is inside a method: the parent prototype, with the call's this.
-Object* makeSuper(Machine& m, Object* thisObj, Object* superProto);
+// What `super` is inside a method found on `home`, with the call's this.
+Object* makeSuper(Machine& m, Object* thisObj, Object* home);
 
 }  // namespace swf::avm1

@@ -190,6 +190,7 @@ public:
     // Limits.
     void countOps(uint64_t n = 1);
     int callDepth = 0;
+    std::vector<Value>* blockRegisters = nullptr;  // the running action block's registers
     int maxCallDepth = kMaxCallDepth;
     size_t maxScriptBytes = kMaxScriptBytes;
     bool abandoned = false;                            // the frame's scripts were abandoned

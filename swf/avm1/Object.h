@@ -125,6 +125,7 @@ public:
     // Functions made with a super binding, and `with`/class helpers.
     Object* interfaces = nullptr;  // an array of implemented interfaces
     Object* superThis = nullptr;
+    Object* superHome = nullptr;  // `super`: the prototype whose __constructor__ super() calls
     // Watched properties by key; most objects have none.
     std::unique_ptr<std::unordered_map<std::string, Watcher>> watchers;
     bool marked = false;

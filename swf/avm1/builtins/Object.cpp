@@ -89,12 +89,17 @@ void installObject(Machine& m) {
         return m.unwatch(self, m.toString(args[0]));
     });
     defineMethod(m, ctor, "registerClass", [](Machine& m, Object*, std::span<Value> args) -> Value {
-        std::string name = m.toString(arg(args, 0));
-        Value c = arg(args, 1);
-        if (c.isObject())
+        // A function registers the class, null or undefined unregisters it;
+        // anything else (or a missing argument) is refused.
+        if (args.size() < 2) return false;
+        std::string name = m.toString(args[0]);
+        const Value& c = args[1];
+        if (c.isObject() && c.object->callable()) {
             m.registeredClasses[name] = c.object;
-        else
-            m.registeredClasses.erase(name);
+            return true;
+        }
+        if (!c.isNullish()) return false;
+        m.registeredClasses.erase(name);
         return true;
     });
 }
