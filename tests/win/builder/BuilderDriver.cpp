@@ -22,7 +22,7 @@ std::vector<std::uint8_t> InstallerImage() {
 
 std::wstring TestFile(const std::wstring& name) {
     static const std::wstring folder = [] {
-        std::filesystem::path path(kBinaryDir + L"\\builder-test-files");
+        std::filesystem::path path(wintest::TestFolder(L"builder-test-files"));
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
         std::filesystem::create_directories(path);

@@ -10,9 +10,7 @@ namespace {
 constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
 
 std::wstring TestFilesFolder() {
-    std::wstring folder = std::wstring(TSS_WIN_BINARY_DIR) + L"\\install-test-files";
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
+    return wintest::TestFolder(L"install-test-files");
 }
 
 }  // namespace

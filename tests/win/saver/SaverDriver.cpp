@@ -10,9 +10,7 @@ namespace {
 constexpr wchar_t kSettingsKey[] = L"software\\TamberScreenSaver";
 
 std::wstring TestFilesFolder() {
-    std::wstring folder = std::wstring(TSS_WIN_BINARY_DIR) + L"\\saver-test-files";
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
+    return wintest::TestFolder(L"saver-test-files");
 }
 
 }  // namespace

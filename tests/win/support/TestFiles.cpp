@@ -25,6 +25,15 @@ bool IsFile(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+std::wstring TestFolder(const std::wstring& name) {
+    wchar_t temp[MAX_PATH];
+    DWORD length = GetTempPathW(MAX_PATH, temp);
+    if (length == 0 || length >= MAX_PATH) throw std::runtime_error("no temporary folder");
+    std::filesystem::path folder = std::filesystem::path(temp) / name;
+    std::filesystem::create_directories(folder);
+    return folder.wstring();
+}
+
 std::vector<std::uint8_t> MovieBytes(std::size_t size) {
     std::vector<std::uint8_t> bytes(size);
     for (std::size_t i = 0; i < size; ++i)

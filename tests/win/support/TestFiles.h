@@ -14,6 +14,11 @@ std::vector<std::uint8_t> ReadFileBytes(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, const std::vector<std::uint8_t>& bytes);
 bool IsFile(const std::wstring& path);
 
+// A folder for tests' files, created if missing, under the Windows temporary
+// folder: every Wine session has its own, so tests that run side by side in
+// separate sessions never write into each other's files.
+std::wstring TestFolder(const std::wstring& name);
+
 // Recognisable bytes, so a shifted or cut copy shows.
 std::vector<std::uint8_t> MovieBytes(std::size_t size);
 
