@@ -382,7 +382,8 @@ DissolveWalk::DissolveWalk(uint32_t count) {
         0x211,   0x409,   0x805,    0x1053,   0x201B,   0x4443,   0x8003,    0x1100B,   0x20009,
         0x40081, 0x80027, 0x100009, 0x200005, 0x400003, 0x800021, 0x1000087, 0x2000009,
     };
-    while (bits_ < 25 && (uint32_t(1) << bits_) <= count) ++bits_;
+    // The walk visits 1 .. count - 1 (index 0 is always copied).
+    while (bits_ < 25 && (bits_ == 0 || (uint32_t(1) << bits_) < count)) ++bits_;
     polynomial_ = kPolynomials[bits_];
 }
 

@@ -393,6 +393,10 @@ void initialize(Machine& m, Object* self, const FilterClass& cls, std::span<Valu
     for (size_t i = 0; i < cls.fields.size(); ++i) {
         const Field& f = cls.fields[i];
         Value v = arg(args, i);
+        // An alpha left out after a colour that was given makes the colour opaque.
+        if (v.isUndefined() && f.kind == Kind::Alpha && i > 0 &&
+            cls.fields[i - 1].kind == Kind::Color && !arg(args, i - 1).isUndefined())
+            v = 1.0;
         if (v.isUndefined()) v = f.initial;
         if (v.isUndefined() && f.kind == Kind::Matrix20) v = Value::null();
         store(m, self, f, v);
