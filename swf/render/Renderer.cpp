@@ -323,7 +323,8 @@ void Renderer::drawLayered(DisplayObject& obj, const Transform& m, const ColorTr
     area_ = Area{layer, {0, 0, r.width(), r.height()}, nullptr, 0};
     drawContent(obj, Transform::translate(-r.x0, -r.y0) * m, cx);
     area_ = below;
-    if (!obj.filters.empty()) applyFilters(obj.filters, layer, filterScale_);
+    if (!obj.filters.empty())
+        applyFilters(obj.filters, layer, filterScale_, {float(m.tx - r.x0), float(m.ty - r.y0)});
     Surface source{layer.row(shown.y0 - r.y0) + (shown.x0 - r.x0), shown.width(), shown.height(),
                    layer.stride};
     Surface destination{below.surface.row(shown.y0) + shown.x0, shown.width(), shown.height(),
@@ -376,7 +377,9 @@ bool Renderer::drawCached(DisplayObject& obj, const Transform& m, const ColorTra
         area_ = Area{layer, {0, 0, r.width(), r.height()}, nullptr, 0};
         drawContent(obj, Transform::translate(-r.x0, -r.y0) * local, cx);
         area_ = below;
-        if (!obj.filters.empty()) applyFilters(obj.filters, layer, filterScale_);
+        if (!obj.filters.empty())
+            applyFilters(obj.filters, layer, filterScale_,
+                         {float(local.tx - r.x0), float(local.ty - r.y0)});
         ++cacheCounts_.redrawn;
     } else {
         ++cacheCounts_.reused;
