@@ -71,6 +71,15 @@ PixelRect BitmapPixels::clip(PixelRect r) const {
 }
 
 void BitmapPixels::fillRect(PixelRect r, uint32_t argb) {
+    // A negative side reaches back from the corner.
+    if (r.width < 0) {
+        r.x = int(std::clamp<int64_t>(int64_t(r.x) + r.width, INT32_MIN, INT32_MAX));
+        r.width = int(std::min<int64_t>(-int64_t(r.width), INT32_MAX));
+    }
+    if (r.height < 0) {
+        r.y = int(std::clamp<int64_t>(int64_t(r.y) + r.height, INT32_MIN, INT32_MAX));
+        r.height = int(std::min<int64_t>(-int64_t(r.height), INT32_MAX));
+    }
     r = clip(r);
     const uint32_t v = stored(argb);
     for (int y = r.y; y < r.y + r.height; ++y) std::fill_n(&at(r.x, y), r.width, v);

@@ -55,6 +55,7 @@ std::string filled(const BitmapPixels& p, uint32_t colour) {
     return out;
 }
 
+// A negative side reaches back from the corner (as the player fills it).
 TEST(BitmapPixels, FillRectIsClippedToTheBitmap) {
     struct Case {
         PixelRect r;
@@ -62,7 +63,8 @@ TEST(BitmapPixels, FillRectIsClippedToTheBitmap) {
     } cases[] = {
         {{0, 0, 2, 2}, "##./##./..."},     {{-10, 1, 1, 1}, ".../.../..."},
         {{0, 1, 100, 100}, ".../###/###"}, {{-1, -1, 2, 2}, "#../.../..."},
-        {{1, 1, 0, 5}, ".../.../..."},     {{2, 0, -1, 3}, ".../.../..."},
+        {{1, 1, 0, 5}, ".../.../..."},     {{2, 0, -1, 3}, ".#./.#./.#."},
+        {{3, 3, -2, -8}, ".##/.##/.##"},
     };
     for (const Case& c : cases) {
         BitmapPixels p(3, 3, false, 0);
