@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "../../bitmap/BitmapPixels.h"
+#include "../../bitmap/PerlinNoise.h"
 #include "../../display/ScriptBitmap.h"
 #include "../../display/Stage.h"
 #include "../../render/Filters.h"
@@ -397,6 +398,35 @@ Value applyFilter(Machine& m, Object*, BitmapPixels& p, const CopyFrom& from,
     return 0;
 }
 
+// perlinNoise(baseX, baseY, numOctaves, randomSeed, stitch, fractalNoise,
+// channelOptions, grayScale, offsets).
+Value perlinNoise(Machine& m, Object*, BitmapPixels& p, std::span<Value> args) {
+    bitmap::PerlinOptions o;
+    o.baseX = m.toNumber(args[0]);
+    o.baseY = m.toNumber(args[1]);
+    o.octaves = toInt(m, args[2]);
+    o.seed = toInt(m, args[3]);
+    o.stitch = m.toBoolean(args[4]);
+    o.fractal = m.toBoolean(args[5]);
+    if (args.size() > 6) o.channels = toColor(m, args[6]);
+    o.grey = m.toBoolean(arg(args, 7));
+    const Value offsets = arg(args, 8);
+    if (offsets.isObject() && offsets.object->kind == ObjectKind::Array) {
+        const uint32_t n = std::min<uint32_t>(m.arrayLength(offsets.object), 64);
+        for (uint32_t i = 0; i < n; ++i) {
+            const Value point = m.arrayGet(offsets.object, i);
+            if (!point.isObject()) {
+                o.offsets.push_back({});
+                continue;
+            }
+            o.offsets.push_back(
+                {m.toNumber(m.get(point.object, "x")), m.toNumber(m.get(point.object, "y"))});
+        }
+    }
+    bitmap::perlinNoise(p, o);
+    return {};
+}
+
 // BitmapData.loadBitmap(linkageId): a copy of a bitmap the movie exports.
 Value loadBitmap(Machine& m, Object* ctor, std::span<Value> args) {
     if (args.empty()) return {};
@@ -460,11 +490,12 @@ void installBitmapData(Machine& m) {
     installCopies(m, proto);
     installQueries(m, proto, ctor);
     defineMethod(m, proto, "hitTest", hitTest);
-    // Not drawn by this engine yet: they answer as the player does for a
-    // disposed bitmap and otherwise do nothing.
     method(m, proto, "draw", 1, draw);
     copyMethod(m, proto, "applyFilter", 4, applyFilter);
-    for (const char* name : {"generateFilterRect", "perlinNoise"})
+    method(m, proto, "perlinNoise", 6, perlinNoise);
+    // Not done by this engine yet: it answers as the player does for a
+    // disposed bitmap and otherwise does nothing.
+    for (const char* name : {"generateFilterRect"})
         method(m, proto, name, 0,
                [](Machine&, Object*, BitmapPixels&, std::span<Value>) -> Value { return {}; });
     defineMethod(m, ctor, "loadBitmap", [ctor](Machine& m, Object*, std::span<Value> args) {
