@@ -71,6 +71,15 @@ PixelRect BitmapPixels::clip(PixelRect r) const {
 }
 
 void BitmapPixels::fillRect(PixelRect r, uint32_t argb) {
+    // A negative side reaches back from the corner.
+    if (r.width < 0) {
+        r.x = int(std::clamp<int64_t>(int64_t(r.x) + r.width, INT32_MIN, INT32_MAX));
+        r.width = int(std::min<int64_t>(-int64_t(r.width), INT32_MAX));
+    }
+    if (r.height < 0) {
+        r.y = int(std::clamp<int64_t>(int64_t(r.y) + r.height, INT32_MIN, INT32_MAX));
+        r.height = int(std::min<int64_t>(-int64_t(r.height), INT32_MAX));
+    }
     r = clip(r);
     const uint32_t v = stored(argb);
     for (int y = r.y; y < r.y + r.height; ++y) std::fill_n(&at(r.x, y), r.width, v);
@@ -382,7 +391,8 @@ DissolveWalk::DissolveWalk(uint32_t count) {
         0x211,   0x409,   0x805,    0x1053,   0x201B,   0x4443,   0x8003,    0x1100B,   0x20009,
         0x40081, 0x80027, 0x100009, 0x200005, 0x400003, 0x800021, 0x1000087, 0x2000009,
     };
-    while (bits_ < 25 && (uint32_t(1) << bits_) <= count) ++bits_;
+    // The walk visits 1 .. count - 1 (index 0 is always copied).
+    while (bits_ < 25 && (bits_ == 0 || (uint32_t(1) << bits_) < count)) ++bits_;
     polynomial_ = kPolynomials[bits_];
 }
 

@@ -128,7 +128,8 @@ private:
 // (a maximal-length shift register), for pixelDissolve.
 class DissolveWalk {
 public:
-    // The fewest bits whose walk covers every index below `count`.
+    // The fewest bits (at least one) whose walk covers every index from 1
+    // to `count` - 1.
     explicit DissolveWalk(uint32_t count);
     uint32_t next(uint32_t state) const;
     int bits() const { return bits_; }

@@ -99,6 +99,9 @@ public:
     uint16_t clipDepth = 0;  // non-zero: a mask for the depths above it up to this one
     bool visible = true;
     std::optional<Rgba> opaqueBackground;  // filled behind the object's bounds
+    // A script's scrollRect (pixels of the object's own space): only this
+    // part shows, moved to the object's origin.
+    std::optional<Rect> scrollRect;
     BlendMode blendMode = BlendMode::Normal;
     std::vector<Filter> filters;  // applied in order to the object drawn as a layer
     bool cacheAsBitmap = false;   // drawn as a picture of itself, kept between frames

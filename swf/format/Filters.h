@@ -2,12 +2,14 @@
 // Filter lists of placements and button parts, and blend modes: every field
 // as the file stores it. Nothing here draws them.
 #include <cstdint>
+#include <memory>
 #include <variant>
 #include <vector>
 
 #include "../BlendMode.h"
 #include "../Color.h"
 #include "../Gradient.h"
+#include "../image/Image.h"
 #include "../io/ByteReader.h"
 
 namespace swf {
@@ -66,12 +68,25 @@ struct ColorMatrixFilter {
     float matrix[20] = {};
 };
 
+// Only scripts make this one: files have no type byte for it.
+struct DisplacementMapFilter {
+    // What happens where a displaced pixel would come from outside the picture.
+    enum class Mode : uint8_t { Wrap, Clamp, Ignore, Color };
+    std::shared_ptr<const Image> map;         // premultiplied; null or empty: no displacement
+    int mapX = 0, mapY = 0;                   // where the map's corner lies on the picture
+    uint32_t componentX = 0, componentY = 0;  // channel bits: 1 red, 2 green, 4 blue, 8 alpha
+    double scaleX = 0, scaleY = 0;            // pixels moved at the channel's extremes, times 2
+    Mode mode = Mode::Wrap;
+    Rgba color;  // for Mode::Color
+};
+
 using Filter =
     std::variant<DropShadowFilter, BlurFilter, GlowFilter, BevelFilter, GradientGlowFilter,
-                 ConvolutionFilter, ColorMatrixFilter, GradientBevelFilter>;
+                 ConvolutionFilter, ColorMatrixFilter, GradientBevelFilter, DisplacementMapFilter>;
 
 // FILTERLIST: a count byte, then the filters (the variant's index is the
-// filter's type byte). An unknown type throws: its length is unknown.
+// filter's type byte, up to the gradient bevel). An unknown type throws: its
+// length is unknown.
 std::vector<Filter> readFilterList(ByteReader& in);
 
 }  // namespace swf

@@ -14,6 +14,10 @@ namespace swf {
 
 namespace {
 
+#if defined(__SSE2__)
+constexpr int kPrefetchRows = 4;
+#endif
+
 // x / 255 rounded to nearest, for x in 0..65025.
 inline int div255(int x) {
     x = std::clamp(x, 0, 65025) + 128;
@@ -83,27 +87,53 @@ inline __m128i div255(__m128i x) {
     return _mm_mulhi_epu16(x, _mm_set1_epi16(257));
 }
 
-// Multiply and screen two pixels at a time: their channels, alpha included,
-// follow one formula (the alpha's overlap term is the same either way).
+// Multiply or screen of two pixels in 16-bit lanes: their channels, alpha
+// included, follow one formula (the alpha's overlap term is the same either way).
+template <BlendMode mode>
+inline __m128i blendLanes(__m128i s, __m128i d) {
+    __m128i sd = _mm_mullo_epi16(s, d);
+    if constexpr (mode == BlendMode::Multiply) {
+        const __m128i full = _mm_set1_epi16(255);
+        __m128i sa = alphas(s), da = alphas(d);
+        __m128i sum = _mm_add_epi16(_mm_mullo_epi16(s, _mm_sub_epi16(full, da)),
+                                    _mm_mullo_epi16(d, _mm_sub_epi16(full, sa)));
+        return div255(_mm_add_epi16(sum, sd));
+    } else {
+        // s + d - s * d / 255, which is what the overlap formula comes to.
+        return _mm_sub_epi16(_mm_add_epi16(s, d), div255(sd));
+    }
+}
+
+// Four pixels at a time; a clear source leaves the backdrop as it is (the
+// formulas give it back unchanged), so runs of clear pixels are skipped.
 template <BlendMode mode>
 void blendRowSse(const uint32_t* src, uint32_t* dst, int width) {
-    const __m128i full = _mm_set1_epi16(255);
+    const __m128i zero = _mm_setzero_si128();
     int x = 0;
-    for (; x + 2 <= width; x += 2) {
-        if ((src[x] | src[x + 1]) == 0) continue;  // both clear: the backdrop stays
-        __m128i s = widen(src + x), d = widen(dst + x);
-        __m128i sd = _mm_mullo_epi16(s, d);
-        __m128i r;
+    for (; x + 4 <= width; x += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
         if constexpr (mode == BlendMode::Multiply) {
-            __m128i sa = alphas(s), da = alphas(d);
-            __m128i sum = _mm_add_epi16(_mm_mullo_epi16(s, _mm_sub_epi16(full, da)),
-                                        _mm_mullo_epi16(d, _mm_sub_epi16(full, sa)));
-            r = div255(_mm_add_epi16(sum, sd));
-        } else {
-            // s + d - s * d / 255, which is what the overlap formula comes to.
-            r = _mm_sub_epi16(_mm_add_epi16(s, d), div255(sd));
+            // Opaque over opaque, the common case, is the product alone.
+            const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+            if (_mm_movemask_epi8(
+                    _mm_cmpeq_epi32(_mm_and_si128(_mm_and_si128(s, d), alpha), alpha)) == 0xFFFF) {
+                __m128i lo =
+                    div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)));
+                __m128i hi =
+                    div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(lo, hi));
+                continue;
+            }
         }
-        narrow(r, dst + x);
+        __m128i lo = blendLanes<mode>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        __m128i hi = blendLanes<mode>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(lo, hi));
+    }
+    for (; x + 2 <= width; x += 2) {
+        if ((src[x] | src[x + 1]) == 0) continue;
+        narrow(blendLanes<mode>(widen(src + x), widen(dst + x)), dst + x);
     }
     for (; x < width; ++x) dst[x] = blendPixel(mode, src[x], dst[x]);
 }
@@ -197,6 +227,16 @@ void composite(const Surface& source, const Surface& destination, const Composit
             continue;
         }
         if (op.alpha == 255 && !cover) {
+#if defined(__SSE2__)
+            // The backdrop is usually far bigger than the caches, and its
+            // rows lie a stride apart where the processor does not look
+            // ahead: ask for a later row while this one blends.
+            if (y + kPrefetchRows < height) {
+                const char* ahead =
+                    reinterpret_cast<const char*>(destination.row(y + kPrefetchRows));
+                for (int b = 0; b < width * 4; b += 64) _mm_prefetch(ahead + b, _MM_HINT_T0);
+            }
+#endif
             blendRow(mode, src, dst, width);
             continue;
         }

@@ -6,6 +6,7 @@
 #include "../raster/Blur.h"
 #include "../raster/ColorMatrix.h"
 #include "../raster/Convolution.h"
+#include "../raster/DisplacementMap.h"
 #include "../raster/FilterShade.h"
 
 namespace swf {
@@ -124,7 +125,10 @@ FilterReach reachOf(const Filter& f, FilterScale scale) {
         return {blurReachX(box), blurReachY(box)};
     }
     if (auto* c = std::get_if<ConvolutionFilter>(&f)) return {c->matrixX / 2, c->matrixY / 2};
-    if (std::holds_alternative<ColorMatrixFilter>(f)) return {};
+    // Pixels move within the picture, never past it.
+    if (std::holds_alternative<ColorMatrixFilter>(f) ||
+        std::holds_alternative<DisplacementMapFilter>(f))
+        return {};
     ShadeFields s = shadeFields(f, scale);
     return {blurReachX(s.blur) + std::abs(s.offset.dx), blurReachY(s.blur) + std::abs(s.offset.dy)};
 }
@@ -142,7 +146,8 @@ FilterReach filterReach(const std::vector<Filter>& filters, FilterScale scale) {
     return total;
 }
 
-void applyFilters(const std::vector<Filter>& filters, const Surface& layer, FilterScale scale) {
+void applyFilters(const std::vector<Filter>& filters, const Surface& layer, FilterScale scale,
+                  Point origin) {
     if (layer.width <= 0 || layer.height <= 0) return;
     size_t n = std::min(filters.size(), kMaxFiltersApplied);
     for (size_t i = 0; i < n; ++i) {
@@ -164,6 +169,21 @@ void applyFilters(const std::vector<Filter>& filters, const Surface& layer, Filt
             conv.clamp = c->clamp;
             conv.preserveAlpha = c->preserveAlpha;
             applyConvolution(layer, conv);
+        } else if (auto* dm = std::get_if<DisplacementMapFilter>(&f)) {
+            if (!dm->map || dm->map->empty()) continue;
+            Displacement d;
+            d.map = dm->map->pixels.data();
+            d.mapWidth = dm->map->width;
+            d.mapHeight = dm->map->height;
+            d.mapX = float(origin.x + dm->mapX * scale.x);
+            d.mapY = float(origin.y + dm->mapY * scale.y);
+            d.componentX = dm->componentX;
+            d.componentY = dm->componentY;
+            d.scaleX = float(finiteOr0(dm->scaleX) * scale.x);
+            d.scaleY = float(finiteOr0(dm->scaleY) * scale.y);
+            d.edge = Displacement::Edge(uint8_t(dm->mode));
+            d.outside = premultiply(dm->color);
+            applyDisplacement(layer, d);
         } else {
             applyShade(f, layer, scale);
         }

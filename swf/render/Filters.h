@@ -4,6 +4,7 @@
 // pixels at the movie's own size, scaled by the stage's scale.
 #include <vector>
 
+#include "../Geometry.h"
 #include "../format/Filters.h"
 #include "../raster/Surface.h"
 
@@ -26,7 +27,10 @@ struct FilterReach {
 };
 FilterReach filterReach(const std::vector<Filter>& filters, FilterScale scale);
 
-// Runs the list over `layer` (whose margins hold the reach).
-void applyFilters(const std::vector<Filter>& filters, const Surface& layer, FilterScale scale);
+// Runs the list over `layer` (whose margins hold the reach). `origin` is
+// where the object's own origin lies in the layer, in pixels (displacement
+// maps are placed from it).
+void applyFilters(const std::vector<Filter>& filters, const Surface& layer, FilterScale scale,
+                  Point origin = {});
 
 }  // namespace swf

@@ -30,6 +30,9 @@ void addFilter(Signature& s, const F& f) {
         s.add(f.matrixX, f.matrixY, f.divisor, f.bias, f.defaultColor, f.clamp, f.preserveAlpha);
     if constexpr (requires { f.matrix; })
         for (float v : f.matrix) s.add(v);
+    if constexpr (requires { f.map; })
+        s.add(static_cast<const void*>(f.map.get()), f.mapX, f.mapY, uint64_t(f.componentX),
+              uint64_t(f.componentY), f.scaleX, f.scaleY, uint8_t(f.mode));
 }
 
 void addFill(Signature& s, const FillStyle& f) {

@@ -232,6 +232,15 @@ void Renderer::drawObject(DisplayObject& obj, const Transform& parentM,
     Transform m = placed(parentM, obj.matrix);
     ColorTransform cx = parentCx * obj.cxform;
     if (!obj.visible || invisible(cx) || !finite(m)) return;
+    if (!obj.scrollRect) return drawPlaced(obj, m, cx);
+    // Only the scroll rect shows, its corner at the object's origin.
+    const Rect& sr = *obj.scrollRect;
+    if (!pushRectMask({0, 0, (sr.xMax - sr.xMin) * 20, (sr.yMax - sr.yMin) * 20}, m)) return;
+    drawPlaced(obj, m * Transform::translate(-sr.xMin * 20, -sr.yMin * 20), cx);
+    popMask();
+}
+
+void Renderer::drawPlaced(DisplayObject& obj, Transform m, const ColorTransform& cx) {
     if (obj.opaqueBackground) drawOpaqueBackground(obj, m, *obj.opaqueBackground, cx);
     BlendMode mode = obj.blendMode;
     // Alpha and erase act on the layer below, which only a parent drawn as
@@ -323,7 +332,8 @@ void Renderer::drawLayered(DisplayObject& obj, const Transform& m, const ColorTr
     area_ = Area{layer, {0, 0, r.width(), r.height()}, nullptr, 0};
     drawContent(obj, Transform::translate(-r.x0, -r.y0) * m, cx);
     area_ = below;
-    if (!obj.filters.empty()) applyFilters(obj.filters, layer, filterScale_);
+    if (!obj.filters.empty())
+        applyFilters(obj.filters, layer, filterScale_, {float(m.tx - r.x0), float(m.ty - r.y0)});
     Surface source{layer.row(shown.y0 - r.y0) + (shown.x0 - r.x0), shown.width(), shown.height(),
                    layer.stride};
     Surface destination{below.surface.row(shown.y0) + shown.x0, shown.width(), shown.height(),
@@ -376,7 +386,9 @@ bool Renderer::drawCached(DisplayObject& obj, const Transform& m, const ColorTra
         area_ = Area{layer, {0, 0, r.width(), r.height()}, nullptr, 0};
         drawContent(obj, Transform::translate(-r.x0, -r.y0) * local, cx);
         area_ = below;
-        if (!obj.filters.empty()) applyFilters(obj.filters, layer, filterScale_);
+        if (!obj.filters.empty())
+            applyFilters(obj.filters, layer, filterScale_,
+                         {float(local.tx - r.x0), float(local.ty - r.y0)});
         ++cacheCounts_.redrawn;
     } else {
         ++cacheCounts_.reused;
@@ -394,8 +406,8 @@ bool Renderer::drawCached(DisplayObject& obj, const Transform& m, const ColorTra
     return true;
 }
 
-bool Renderer::pushMask(DisplayObject& maskObject, const Transform& m) {
-    PixelRect r = finite(m) ? reach(maskObject, m) : PixelRect{};
+template <typename Build>
+bool Renderer::pushCoverage(const PixelRect& r, Build&& build) {
     size_t bytes = r.empty() ? 0 : size_t(r.width()) * size_t(r.height());
     if (maskBytes_ + bytes > kMaxMaskBytes) return false;
     if (masksUsed_ == masks_.size()) masks_.emplace_back();
@@ -405,15 +417,42 @@ bool Renderer::pushMask(DisplayObject& maskObject, const Transform& m) {
     saved_.push_back(area_);
     const Area outer = area_;
     if (!r.empty()) {
-        // The mask's own coverage, itself limited by the clip layers around it.
+        // The coverage, itself limited by the clip layers around it.
         area_.rect = r;
         area_.mask = maskOver(outer.mask, outer.maskStride, outer.rect, r);
         building_ = coverage;
-        drawContent(maskObject, m, ColorTransform{});
+        build();
         building_ = nullptr;
     }
     area_ = Area{outer.surface, r, coverage, r.width()};
     return true;
+}
+
+bool Renderer::pushMask(DisplayObject& maskObject, const Transform& m) {
+    PixelRect r = finite(m) ? reach(maskObject, m) : PixelRect{};
+    return pushCoverage(r, [&] { drawContent(maskObject, m, ColorTransform{}); });
+}
+
+bool Renderer::pushRectMask(const Rect& local, const Transform& m) {
+    constexpr float kHuge = 1e30f;
+    Rect box{kHuge, kHuge, -kHuge, -kHuge};
+    PixelRect r;
+    if (finite(m) && growBy(local, m, box) && finite(box)) {
+        auto clampInt = [](float v) { return int(std::clamp(v, -1e9f, 1e9f)); };
+        r = PixelRect{clampInt(std::floor(box.xMin)), clampInt(std::floor(box.yMin)),
+                      clampInt(std::ceil(box.xMax)), clampInt(std::ceil(box.yMax))}
+                .intersect(area_.rect);
+    }
+    return pushCoverage(r, [&] {
+        const std::vector<Edge> rect = {
+            {{local.xMin, local.yMin}, {}, {local.xMax, local.yMin}, false, 0, 1},
+            {{local.xMax, local.yMin}, {}, {local.xMax, local.yMax}, false, 0, 1},
+            {{local.xMax, local.yMax}, {}, {local.xMin, local.yMax}, false, 0, 1},
+            {{local.xMin, local.yMax}, {}, {local.xMin, local.yMin}, false, 0, 1},
+        };
+        transformEdges(rect, m);
+        fillEdges(FillRule::NonZero);
+    });
 }
 
 void Renderer::popMask() {

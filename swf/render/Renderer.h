@@ -86,6 +86,8 @@ private:
 
     void drawList(Container& parent, const Transform& m, const ColorTransform& cx);
     void drawObject(DisplayObject& obj, const Transform& parentM, const ColorTransform& parentCx);
+    // drawObject once the object's place and colour are known.
+    void drawPlaced(DisplayObject& obj, Transform m, const ColorTransform& cx);
     // The one place that knows what each kind of object draws. In mask
     // mode (building_ set) it adds coverage instead of painting.
     void drawContent(DisplayObject& obj, const Transform& m, const ColorTransform& cx);
@@ -101,6 +103,11 @@ private:
     // Starts a clip layer: the mask object's coverage over what it reaches.
     // Returns false when no mask memory is left (the range draws unmasked).
     bool pushMask(DisplayObject& mask, const Transform& m);
+    // The same for a rectangle (twips under `m`), as a scroll rect clips.
+    // Both start a clip layer over `r` whose coverage `build` draws.
+    bool pushRectMask(const Rect& local, const Transform& m);
+    template <typename Build>
+    bool pushCoverage(const PixelRect& r, Build&& build);
     void popMask();
 
     void drawGeometry(const ShapeGeometry& g, const Transform& m, const ColorTransform& cx);

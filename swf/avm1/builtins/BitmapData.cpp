@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "../../bitmap/BitmapPixels.h"
+#include "../../bitmap/PerlinNoise.h"
 #include "../../display/ScriptBitmap.h"
 #include "../../display/Stage.h"
 #include "../../render/Filters.h"
@@ -93,6 +94,31 @@ void method(Machine& m, Object* proto, const char* name, size_t minArgs, PixelMe
                  });
 }
 
+// The arguments that methods reading another bitmap open with: the source
+// bitmap, the rectangle of it to read and the point to write it at.
+struct CopyFrom {
+    BitmapPixels& source;
+    PixelRect rect;
+    int x = 0, y = 0;
+};
+// A method on a live bitmap whose first three arguments are a CopyFrom:
+// answers the source's result code, or -4 for a rectangle that is none.
+using CopyMethod = Value (*)(Machine&, Object* self, BitmapPixels&, const CopyFrom&,
+                             std::span<Value>);
+void copyMethod(Machine& m, Object* proto, const char* name, size_t minArgs, CopyMethod body) {
+    defineMethod(m, proto, name,
+                 [minArgs, body](Machine& m, Object* self, std::span<Value> args) -> Value {
+                     BitmapPixels* p = pixelsOf(self);
+                     if (!p || args.size() < minArgs) return kFailed;
+                     const Source src = readSource(args[0]);
+                     if (!src.pixels) return src.error;
+                     CopyFrom from{*src.pixels, {}};
+                     if (!readRect(m, args[1], from.rect)) return -4;
+                     std::tie(from.x, from.y) = readPoint(m, args[2]);
+                     return body(m, self, *p, from, args);
+                 });
+}
+
 void installPixelAccess(Machine& m, Object* proto) {
     method(m, proto, "getPixel", 2,
            [](Machine& m, Object*, BitmapPixels& p, std::span<Value> args) -> Value {
@@ -163,88 +189,68 @@ void installFills(Machine& m, Object* proto) {
 }
 
 void installCopies(Machine& m, Object* proto) {
-    method(m, proto, "copyPixels", 3,
-           [](Machine& m, Object*, BitmapPixels& p, std::span<Value> args) -> Value {
-               const Source src = readSource(args[0]);
-               if (!src.pixels) return src.error;
-               PixelRect r;
-               if (!readRect(m, args[1], r)) return -4;
-               auto [x, y] = readPoint(m, args[2]);
-               const Source alpha = readSource(arg(args, 3));
-               auto [ax, ay] = readPoint(m, arg(args, 4));
-               p.copyPixels(*src.pixels, r, x, y, alpha.pixels, ax, ay, m.toBoolean(arg(args, 5)));
-               return kFailed;
-           });
-    method(m, proto, "copyChannel", 5,
-           [](Machine& m, Object*, BitmapPixels& p, std::span<Value> args) -> Value {
-               const Source src = readSource(args[0]);
-               if (!src.pixels) return src.error;
-               PixelRect r;
-               if (!readRect(m, args[1], r)) return -4;
-               auto [x, y] = readPoint(m, args[2]);
-               p.copyChannel(*src.pixels, r, x, y, toColor(m, args[3]), toColor(m, args[4]));
-               return kFailed;
-           });
-    method(m, proto, "pixelDissolve", 5,
-           [](Machine& m, Object* self, BitmapPixels& p, std::span<Value> args) -> Value {
-               const Source src = readSource(args[0]);
-               if (!src.pixels) return src.error;
-               PixelRect r;
-               if (!readRect(m, args[1], r)) return -4;
-               auto [x, y] = readPoint(m, args[2]);
-               // The source itself dissolves into the fill colour.
-               const uint32_t fill = toColor(m, arg(args, 5));
-               const bool filling = args[0].object == self;
-               return double(p.pixelDissolve(*src.pixels, r, x, y, toInt(m, args[3]),
-                                             toInt(m, args[4]), filling ? &fill : nullptr));
-           });
-    method(m, proto, "merge", 7,
-           [](Machine& m, Object*, BitmapPixels& p, std::span<Value> args) -> Value {
-               const Source src = readSource(args[0]);
-               if (!src.pixels) return src.error;
-               PixelRect r;
-               if (!readRect(m, args[1], r)) return -4;
-               auto [x, y] = readPoint(m, args[2]);
-               // Given red, green, blue, alpha; kept alpha first.
-               const uint32_t multipliers[4] = {toColor(m, args[6]), toColor(m, args[3]),
-                                                toColor(m, args[4]), toColor(m, args[5])};
-               p.merge(*src.pixels, r, x, y, multipliers);
-               return {};
-           });
-    method(m, proto, "paletteMap", 3,
-           [](Machine& m, Object*, BitmapPixels& p, std::span<Value> args) -> Value {
-               const Source src = readSource(args[0]);
-               if (!src.pixels) return src.error;
-               PixelRect r;
-               if (!readRect(m, args[1], r)) return -4;
-               auto [x, y] = readPoint(m, args[2]);
-               // Given red, green, blue, alpha; kept alpha first.
-               std::vector<uint32_t> tables[4];
-               const std::vector<uint32_t>* used[4] = {};
-               const size_t argOf[4] = {6, 3, 4, 5};
-               for (int c = 0; c < 4; ++c) {
-                   const Value t = arg(args, argOf[c]);
-                   if (!t.isObject() || t.object->kind != ObjectKind::Array) continue;
-                   const uint32_t n = std::min<uint32_t>(m.arrayLength(t.object), 256);
-                   for (uint32_t i = 0; i < n; ++i)
-                       tables[c].push_back(toColor(m, m.arrayGet(t.object, i)));
-                   used[c] = &tables[c];
-               }
-               p.paletteMap(*src.pixels, r, x, y, used);
-               return {};
-           });
-    method(m, proto, "threshold", 5,
-           [](Machine& m, Object*, BitmapPixels& p, std::span<Value> args) -> Value {
-               const Source src = readSource(args[0]);
-               if (!src.pixels) return src.error;
-               PixelRect r;
-               if (!readRect(m, args[1], r)) return -4;
-               auto [x, y] = readPoint(m, args[2]);
-               const uint32_t mask = args.size() > 6 ? toColor(m, args[6]) : 0xFFFFFFFFu;
-               return double(p.threshold(*src.pixels, r, x, y, m.toString(args[3]),
-                                         toColor(m, args[4]), toColor(m, arg(args, 5)), mask,
-                                         m.toBoolean(arg(args, 7))));
-           });
+    copyMethod(m, proto, "copyPixels", 3,
+               [](Machine& m, Object*, BitmapPixels& p, const CopyFrom& from,
+                  std::span<Value> args) -> Value {
+                   const Source alpha = readSource(arg(args, 3));
+                   auto [ax, ay] = readPoint(m, arg(args, 4));
+                   p.copyPixels(from.source, from.rect, from.x, from.y, alpha.pixels, ax, ay,
+                                m.toBoolean(arg(args, 5)));
+                   return kFailed;
+               });
+    copyMethod(m, proto, "copyChannel", 5,
+               [](Machine& m, Object*, BitmapPixels& p, const CopyFrom& from,
+                  std::span<Value> args) -> Value {
+                   p.copyChannel(from.source, from.rect, from.x, from.y, toColor(m, args[3]),
+                                 toColor(m, args[4]));
+                   return kFailed;
+               });
+    copyMethod(
+        m, proto, "pixelDissolve", 5,
+        [](Machine& m, Object* self, BitmapPixels& p, const CopyFrom& from,
+           std::span<Value> args) -> Value {
+            // The source itself dissolves into the fill colour.
+            const uint32_t fill = toColor(m, arg(args, 5));
+            const bool filling = args[0].object == self;
+            return double(p.pixelDissolve(from.source, from.rect, from.x, from.y, toInt(m, args[3]),
+                                          toInt(m, args[4]), filling ? &fill : nullptr));
+        });
+    copyMethod(m, proto, "merge", 7,
+               [](Machine& m, Object*, BitmapPixels& p, const CopyFrom& from,
+                  std::span<Value> args) -> Value {
+                   // Given red, green, blue, alpha; kept alpha first.
+                   const uint32_t multipliers[4] = {toColor(m, args[6]), toColor(m, args[3]),
+                                                    toColor(m, args[4]), toColor(m, args[5])};
+                   p.merge(from.source, from.rect, from.x, from.y, multipliers);
+                   return {};
+               });
+    copyMethod(m, proto, "paletteMap", 3,
+               [](Machine& m, Object*, BitmapPixels& p, const CopyFrom& from,
+                  std::span<Value> args) -> Value {
+                   // Given red, green, blue, alpha; kept alpha first.
+                   std::vector<uint32_t> tables[4];
+                   const std::vector<uint32_t>* used[4] = {};
+                   const size_t argOf[4] = {6, 3, 4, 5};
+                   for (int c = 0; c < 4; ++c) {
+                       const Value t = arg(args, argOf[c]);
+                       if (!t.isObject() || t.object->kind != ObjectKind::Array) continue;
+                       const uint32_t n = std::min<uint32_t>(m.arrayLength(t.object), 256);
+                       for (uint32_t i = 0; i < n; ++i)
+                           tables[c].push_back(toColor(m, m.arrayGet(t.object, i)));
+                       used[c] = &tables[c];
+                   }
+                   p.paletteMap(from.source, from.rect, from.x, from.y, used);
+                   return {};
+               });
+    copyMethod(
+        m, proto, "threshold", 5,
+        [](Machine& m, Object*, BitmapPixels& p, const CopyFrom& from,
+           std::span<Value> args) -> Value {
+            const uint32_t mask = args.size() > 6 ? toColor(m, args[6]) : 0xFFFFFFFFu;
+            return double(p.threshold(from.source, from.rect, from.x, from.y, m.toString(args[3]),
+                                      toColor(m, args[4]), toColor(m, arg(args, 5)), mask,
+                                      m.toBoolean(arg(args, 7))));
+        });
 }
 
 void installQueries(Machine& m, Object* proto, Object* ctor) {
@@ -374,25 +380,51 @@ Value draw(Machine& m, Object*, BitmapPixels& p, std::span<Value> args) {
 // applyFilter(source, sourceRect, destPoint, filter): the filter run over
 // the source's area (with room around it for what the filter spreads), and
 // the area's part written at destPoint.
-Value applyFilter(Machine& m, Object*, BitmapPixels& p, std::span<Value> args) {
-    const Source src = readSource(args[0]);
-    if (!src.pixels) return src.error;
-    PixelRect r;
-    if (!readRect(m, args[1], r)) return -4;
-    auto [x, y] = readPoint(m, args[2]);
+Value applyFilter(Machine& m, Object*, BitmapPixels& p, const CopyFrom& from,
+                  std::span<Value> args) {
     const std::optional<Filter> filter = filterOf(m, args[3]);
     if (!filter) return kFailed;
-    r = src.pixels->clip(r);
+    PixelRect r = from.source.clip(from.rect);
     if (r.width <= 0 || r.height <= 0) return 0;
     const std::vector<Filter> filters{*filter};
     const FilterReach reach = filterReach(filters, FilterScale{});
     const int w = r.width + 2 * reach.x, h = r.height + 2 * reach.y;
     m.charge(bitmap::bitmapBytes(w, h));
     BitmapPixels layer(w, h, true, 0);
-    layer.copyPixels(*src.pixels, r, reach.x, reach.y, nullptr, 0, 0, false);
+    layer.copyPixels(from.source, r, reach.x, reach.y, nullptr, 0, 0, false);
     applyFilters(filters, Surface{layer.storage(), w, h, w}, FilterScale{});
-    p.copyPixels(layer, {reach.x, reach.y, r.width, r.height}, x, y, nullptr, 0, 0, false);
+    p.copyPixels(layer, {reach.x, reach.y, r.width, r.height}, from.x, from.y, nullptr, 0, 0,
+                 false);
     return 0;
+}
+
+// perlinNoise(baseX, baseY, numOctaves, randomSeed, stitch, fractalNoise,
+// channelOptions, grayScale, offsets).
+Value perlinNoise(Machine& m, Object*, BitmapPixels& p, std::span<Value> args) {
+    bitmap::PerlinOptions o;
+    o.baseX = m.toNumber(args[0]);
+    o.baseY = m.toNumber(args[1]);
+    o.octaves = toInt(m, args[2]);
+    o.seed = toInt(m, args[3]);
+    o.stitch = m.toBoolean(args[4]);
+    o.fractal = m.toBoolean(args[5]);
+    if (args.size() > 6) o.channels = toColor(m, args[6]);
+    o.grey = m.toBoolean(arg(args, 7));
+    const Value offsets = arg(args, 8);
+    if (offsets.isObject() && offsets.object->kind == ObjectKind::Array) {
+        const uint32_t n = std::min<uint32_t>(m.arrayLength(offsets.object), 64);
+        for (uint32_t i = 0; i < n; ++i) {
+            const Value point = m.arrayGet(offsets.object, i);
+            if (!point.isObject()) {
+                o.offsets.push_back({});
+                continue;
+            }
+            o.offsets.push_back(
+                {m.toNumber(m.get(point.object, "x")), m.toNumber(m.get(point.object, "y"))});
+        }
+    }
+    bitmap::perlinNoise(p, o);
+    return {};
 }
 
 // BitmapData.loadBitmap(linkageId): a copy of a bitmap the movie exports.
@@ -458,11 +490,12 @@ void installBitmapData(Machine& m) {
     installCopies(m, proto);
     installQueries(m, proto, ctor);
     defineMethod(m, proto, "hitTest", hitTest);
-    // Not drawn by this engine yet: they answer as the player does for a
-    // disposed bitmap and otherwise do nothing.
     method(m, proto, "draw", 1, draw);
-    method(m, proto, "applyFilter", 4, applyFilter);
-    for (const char* name : {"generateFilterRect", "perlinNoise"})
+    copyMethod(m, proto, "applyFilter", 4, applyFilter);
+    method(m, proto, "perlinNoise", 6, perlinNoise);
+    // Not done by this engine yet: it answers as the player does for a
+    // disposed bitmap and otherwise does nothing.
+    for (const char* name : {"generateFilterRect"})
         method(m, proto, name, 0,
                [](Machine&, Object*, BitmapPixels&, std::span<Value>) -> Value { return {}; });
     defineMethod(m, ctor, "loadBitmap", [ctor](Machine& m, Object*, std::span<Value> args) {

@@ -1,6 +1,7 @@
 // The Flash 8 effect properties of clips: filters (copied in and out, so
 // that changing a filter object changes no clip until it is assigned
 // again), blendMode (by name or number), cacheAsBitmap and opaqueBackground.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -103,6 +104,35 @@ void installClipEffects(Machine& m) {
             }
             uint32_t c = uint32_t(toInt32(m.toNumber(v)));
             d->opaqueBackground = Rgba{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255};
+            return {};
+        },
+        flags);
+    defineAccessor(
+        m, proto, "scrollRect",
+        [](Machine& m, Object* self, std::span<Value>) -> Value {
+            DisplayObject* d = objectOf(self);
+            if (!d || !d->scrollRect) return {};
+            const Rect& r = *d->scrollRect;
+            Value ctor = m.get(packageObject(m, "flash.geom"), "Rectangle");
+            Value args[4] = {double(r.xMin), double(r.yMin), double(r.xMax - r.xMin),
+                             double(r.yMax - r.yMin)};
+            return m.construct(ctor, args);
+        },
+        [](Machine& m, Object* self, std::span<Value> args) -> Value {
+            DisplayObject* d = objectOf(self);
+            if (!d) return {};
+            Value v = arg(args, 0);
+            if (!v.isObject()) {
+                d->scrollRect.reset();
+                return {};
+            }
+            auto number = [&](const char* name) {
+                double n = m.toNumber(m.get(v.object, name));
+                return std::isfinite(n) ? float(n) : 0.0f;
+            };
+            const float x = number("x"), y = number("y");
+            d->scrollRect = Rect{x, y, x + std::max(0.0f, number("width")),
+                                 y + std::max(0.0f, number("height"))};
             return {};
         },
         flags);

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <numbers>
 #include <span>
 #include <utility>
 
+#include "../../bitmap/BitmapPixels.h"
 #include "../Conversions.h"
 #include "Accessors.h"
 #include "FilterObjects.h"
@@ -393,6 +395,10 @@ void initialize(Machine& m, Object* self, const FilterClass& cls, std::span<Valu
     for (size_t i = 0; i < cls.fields.size(); ++i) {
         const Field& f = cls.fields[i];
         Value v = arg(args, i);
+        // An alpha left out after a colour that was given makes the colour opaque.
+        if (v.isUndefined() && f.kind == Kind::Alpha && i > 0 &&
+            cls.fields[i - 1].kind == Kind::Color && !arg(args, i - 1).isUndefined())
+            v = 1.0;
         if (v.isUndefined()) v = f.initial;
         if (v.isUndefined() && f.kind == Kind::Matrix20) v = Value::null();
         store(m, self, f, v);
@@ -443,6 +449,26 @@ struct ToRecord {
     void flag(const char* f, bool& v) { v = m.toBoolean(at(f)); }
     void negated(const char* f, bool& v) { v = !m.toBoolean(at(f)); }
     void fixed(bool& v, bool value) { v = value; }  // a member no field shows
+    void component(const char* f, uint32_t& v) { v = uint32_t(toInt32(num(f))); }
+    void point(const char* f, int& x, int& y) {
+        std::vector<double> xy = numbersOf(m, at(f));
+        xy.resize(2, 0);
+        x = toInt32(xy[0]);
+        y = toInt32(xy[1]);
+    }
+    void mode(const char* f, DisplacementMapFilter::Mode& v) {
+        std::string t = m.toString(at(f));
+        v = t == "clamp"    ? DisplacementMapFilter::Mode::Clamp
+            : t == "ignore" ? DisplacementMapFilter::Mode::Ignore
+            : t == "color"  ? DisplacementMapFilter::Mode::Color
+                            : DisplacementMapFilter::Mode::Wrap;
+    }
+    // The map shares the bitmap's pixels, so it shows the bitmap's later changes.
+    void map(const char* f, std::shared_ptr<const Image>& v) {
+        Value b = at(f);
+        if (b.isObject() && b.object->isBitmapData && b.object->bitmap)
+            v = b.object->bitmap->image();
+    }
     void type(const char* f, bool& inner, bool& onTop) {
         std::string t = m.toString(at(f));
         inner = t == "inner";
@@ -484,6 +510,22 @@ struct ToObject {
     void flag(const char* f, bool v) { set(f, v); }
     void negated(const char* f, bool v) { set(f, !v); }
     void fixed(bool, bool) {}
+    void component(const char* f, uint32_t v) { set(f, double(int32_t(v))); }
+    void point(const char* f, int x, int y) { set(f, arrayOf(m, {double(x), double(y)})); }
+    void mode(const char* f, DisplacementMapFilter::Mode v) {
+        static constexpr const char* kNames[] = {"wrap", "clamp", "ignore", "color"};
+        set(f, std::string(kNames[size_t(v)]));
+    }
+    // A new bitmap with a copy of the map's pixels.
+    void map(const char* f, const std::shared_ptr<const Image>& v) {
+        if (!v) return set(f, Value());
+        Value ctor = m.get(packageObject(m, "flash.display"), "BitmapData");
+        Value proto = ctor.isObject() ? m.get(ctor.object, "prototype") : Value();
+        Object* b = m.newObject(proto.isObject() ? proto.object : m.objectProto);
+        b->isBitmapData = true;
+        b->bitmap = std::make_shared<bitmap::BitmapPixels>(v, true);
+        set(f, b);
+    }
     void type(const char* f, bool inner, bool onTop) {
         set(f, std::string(onTop ? "full" : inner ? "inner" : "outer"));
     }
@@ -518,6 +560,15 @@ void transfer(Io& io, R& f) {
         io.whole("quality", f.passes);
     } else if constexpr (std::is_same_v<T, ColorMatrixFilter>) {
         io.numbers("matrix", f.matrix);
+    } else if constexpr (std::is_same_v<T, DisplacementMapFilter>) {
+        io.map("mapBitmap", f.map);
+        io.point("mapPoint", f.mapX, f.mapY);
+        io.component("componentX", f.componentX);
+        io.component("componentY", f.componentY);
+        io.number("scaleX", f.scaleX);
+        io.number("scaleY", f.scaleY);
+        io.mode("mode", f.mode);
+        io.color("color", "alpha", f.color);
     } else if constexpr (std::is_same_v<T, ConvolutionFilter>) {
         io.whole("matrixX", f.matrixX);
         io.whole("matrixY", f.matrixY);
@@ -570,8 +621,9 @@ Filter variantAt(size_t index) {
 
 // The class names by the record's variant index.
 constexpr const char* kClassNames[] = {
-    "DropShadowFilter",   "BlurFilter",        "GlowFilter",        "BevelFilter",
-    "GradientGlowFilter", "ConvolutionFilter", "ColorMatrixFilter", "GradientBevelFilter"};
+    "DropShadowFilter",  "BlurFilter",          "GlowFilter",
+    "BevelFilter",       "GradientGlowFilter",  "ConvolutionFilter",
+    "ColorMatrixFilter", "GradientBevelFilter", "DisplacementMapFilter"};
 
 }  // namespace
 

@@ -55,6 +55,7 @@ std::string filled(const BitmapPixels& p, uint32_t colour) {
     return out;
 }
 
+// A negative side reaches back from the corner (as the player fills it).
 TEST(BitmapPixels, FillRectIsClippedToTheBitmap) {
     struct Case {
         PixelRect r;
@@ -62,7 +63,8 @@ TEST(BitmapPixels, FillRectIsClippedToTheBitmap) {
     } cases[] = {
         {{0, 0, 2, 2}, "##./##./..."},     {{-10, 1, 1, 1}, ".../.../..."},
         {{0, 1, 100, 100}, ".../###/###"}, {{-1, -1, 2, 2}, "#../.../..."},
-        {{1, 1, 0, 5}, ".../.../..."},     {{2, 0, -1, 3}, ".../.../..."},
+        {{1, 1, 0, 5}, ".../.../..."},     {{2, 0, -1, 3}, ".#./.#./.#."},
+        {{3, 3, -2, -8}, ".##/.##/.##"},
     };
     for (const Case& c : cases) {
         BitmapPixels p(3, 3, false, 0);
@@ -191,12 +193,15 @@ TEST(BitmapPixels, ThresholdComparesAndWritesStoredPixels) {
 
 TEST(BitmapPixels, WalkOfPixelDissolveVisitsEveryPixelOnce) {
     // Every register length a bitmap of up to 16777215 pixels uses.
-    std::vector<uint32_t> counts{3, 100};
+    std::vector<uint32_t> counts{1, 3, 100};
     for (int bits = 1; bits <= 24; ++bits) counts.push_back(uint32_t(1) << bits);
     for (uint32_t count : counts) {
         const swf::bitmap::DissolveWalk walk(count);
         const uint32_t states = (uint32_t(1) << walk.bits()) - 1;
-        ASSERT_GT(states, count - 1) << count;
+        // Index 0 is copied apart from the walk, which covers 1 .. count - 1
+        // with no spare bit (a spare bit changes the seeds a script reads back).
+        ASSERT_GE(states, count - 1) << count;
+        ASSERT_LT(states / 2, std::max(count - 1, 1u)) << count;
         std::vector<bool> seen(states + 1);
         uint32_t state = 1, visited = 0;
         do {
@@ -207,6 +212,15 @@ TEST(BitmapPixels, WalkOfPixelDissolveVisitsEveryPixelOnce) {
         } while (state != 1);
         EXPECT_EQ(visited, states) << count;
     }
+}
+
+TEST(BitmapPixels, PixelDissolveOfAFourPixelAreaReturnsToItsSeedAfterAFullWalk) {
+    BitmapPixels p(3, 3, true, 0);
+    const uint32_t red = 0xFFFF0000;
+    // Seed 100 starts the three-state walk at 1; three steps bring it back.
+    EXPECT_EQ(p.pixelDissolve(p, {0, 0, 2, 2}, 1, 1, 100, 40, &red), 1);
+    EXPECT_EQ(p.getPixel32(2, 2), red);
+    EXPECT_EQ(p.getPixel32(0, 0), 0u);
 }
 
 TEST(BitmapPixels, PixelDissolveAddsTheAskedNumberOfPixelsEachTime) {

@@ -135,14 +135,23 @@ std::vector<uint32_t> randomPixels(size_t n, uint32_t seed) {
 }
 
 TEST(BlendModes, CompositedRowsMatchThePixelArithmetic) {
-    const int w = 37, h = 3;  // odd widths leave a tail after pixel pairs
-    for (BlendMode mode : kBlendModes) {
-        std::vector<uint32_t> src = randomPixels(w * h, 1), dst = randomPixels(w * h, 2);
-        std::vector<uint32_t> want(dst.size());
-        for (size_t i = 0; i < dst.size(); ++i) want[i] = swf::blendPixel(mode, src[i], dst[i]);
-        swf::composite({src.data(), w, h, w}, {dst.data(), w, h, w}, {mode, 255});
-        EXPECT_EQ(dst, want) << "mode " << int(mode);
-    }
+    const int w = 39, h = 3;  // odd widths leave a tail after groups of four and pairs
+    // Mixed pixels, and mostly opaque ones with clear runs, as drawn shapes
+    // over a picture give (rows have short cuts for those).
+    for (bool opaque : {false, true})
+        for (BlendMode mode : kBlendModes) {
+            std::vector<uint32_t> src = randomPixels(w * h, 1), dst = randomPixels(w * h, 2);
+            if (opaque)
+                for (size_t i = 0; i < src.size(); ++i) {
+                    dst[i] |= 0xFF000000u;
+                    src[i] = i % 13 < 4 ? 0 : src[i] | 0xFF000000u;
+                }
+            std::vector<uint32_t> want(dst.size());
+            for (size_t i = 0; i < dst.size(); ++i)
+                want[i] = swf::blendPixel(mode, src[i], dst[i]);
+            swf::composite({src.data(), w, h, w}, {dst.data(), w, h, w}, {mode, 255});
+            EXPECT_EQ(dst, want) << "mode " << int(mode) << (opaque ? ", opaque" : "");
+        }
 }
 
 TEST(BlendModes, OpacityAndMaskMoveTheBackdropTowardsTheResult) {
