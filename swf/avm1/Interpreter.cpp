@@ -398,7 +398,7 @@ private:
         f->scope = cx_.scope;
         f->baseClip = cx_.original;
         Object* proto = m_.newPlain();
-        m_.defineOwn(f, "prototype", proto, propFlags::DontEnum);
+        m_.defineOwn(f, "prototype", proto, propFlags::DontEnum | propFlags::DontDelete);
         m_.defineOwn(proto, "constructor", f, propFlags::DontEnum);
         return f;
     }
@@ -934,7 +934,8 @@ private:
                     Value superProto = m_.get(super.object, "prototype");
                     proto->proto = superProto.isObject() ? superProto.object : nullptr;
                     m_.defineOwn(proto, "__constructor__", super, propFlags::DontEnum);
-                    m_.defineOwn(sub.object, "prototype", proto, propFlags::DontEnum);
+                    m_.defineOwn(sub.object, "prototype", proto,
+                                 propFlags::DontEnum | propFlags::DontDelete);
                 }
                 break;
             }
@@ -1366,6 +1367,9 @@ Value Interpreter::callFunction(Machine& m, Object* fn, const Value& self, std::
         if (!arguments) {
             arguments = m.newArray(std::vector<Value>(args.begin(), args.end()));
             m.defineOwn(arguments, "callee", fn, propFlags::DontEnum);
+            Object* caller = m.runningFunction;
+            m.defineOwn(arguments, "caller", caller ? Value(caller) : Value::null(),
+                        propFlags::DontEnum);
         }
         return arguments;
     };
@@ -1408,6 +1412,11 @@ Value Interpreter::callFunction(Machine& m, Object* fn, const Value& self, std::
             m.defineOwn(activation, name, v);
         }
     }
+    struct Running {
+        Object*& slot;
+        Object* outer;
+        ~Running() { slot = outer; }
+    } running{m.runningFunction, std::exchange(m.runningFunction, fn)};
     Run run(m, cx);
     Outcome out = run.execute(fc.body, 0, fc.body.size());
     return out.kind == Outcome::Kind::Return ? out.value : Value();

@@ -88,7 +88,7 @@ Object* Machine::newFunction(NativeFunction fn, Object* prototypeObject) {
     f->kind = ObjectKind::Function;
     f->native = std::move(fn);
     if (prototypeObject) {
-        defineOwn(f, "prototype", prototypeObject, propFlags::DontEnum);
+        defineOwn(f, "prototype", prototypeObject, propFlags::DontEnum | propFlags::DontDelete);
         defineOwn(prototypeObject, "constructor", f, propFlags::DontEnum);
     }
     return f;
@@ -199,7 +199,11 @@ Value Machine::get(Object* obj, const std::string& name) {
             if (DisplayObject* child = childNamed(*d, name)) return clipObject(*child);
         }
     }
-    if (obj->kind == ObjectKind::Array && name == "length") return double(obj->length);
+    if (obj->kind == ObjectKind::Array && name == "length") {
+        // addProperty("length") puts an accessor in front of the array's own length.
+        if (Property* p = obj->findOwn(key(name)); p && p->getter) return call(p->getter, obj, {});
+        return double(obj->length);
+    }
     if (obj->kind == ObjectKind::String && name == "length")
         return double(utf16Length(obj->primitive.string));
     if (Property* p = findProperty(obj, name)) {
@@ -384,16 +388,19 @@ std::vector<std::string> Machine::enumerate(Object* obj) {
                 for (auto it = c->children.rbegin(); it != c->children.rend(); ++it)
                     if (!it->second->name.empty() && it->second->asClip())
                         names.push_back(it->second->name);
+    // The player walks each object's properties oldest first, the object before
+    // its prototypes, and hands the names out last found first.
+    std::vector<std::string> found;
     int guard = 0;
     for (Object* o = obj; o && guard < 256; o = o->proto, ++guard) {
-        const auto& props = o->properties();
-        for (auto it = props.rbegin(); it != props.rend(); ++it) {
-            std::string k = key(it->name);
+        for (const Property& p : o->properties()) {
+            std::string k = key(p.name);
             if (std::find(seen.begin(), seen.end(), k) != seen.end()) continue;
             seen.push_back(k);
-            if (!(it->flags & propFlags::DontEnum) && visible(*it)) names.push_back(it->name);
+            if (!(p.flags & propFlags::DontEnum) && visible(p)) found.push_back(p.name);
         }
     }
+    names.insert(names.end(), found.rbegin(), found.rend());
     return names;
 }
 
@@ -417,6 +424,15 @@ std::vector<Value> Machine::arrayItems(Object* obj) {
 
 void Machine::setArrayItems(Object* obj, const std::vector<Value>& items) {
     // Elements keep their places in enumeration order; only values change.
+    if (obj->kind != ObjectKind::Array) {
+        // Array methods called on other objects: their elements and "length" change.
+        uint32_t old = arrayLength(obj);
+        countOps(items.size() + old);
+        for (uint32_t i = uint32_t(items.size()); i < old; ++i) remove(obj, std::to_string(i));
+        for (size_t i = 0; i < items.size(); ++i) set(obj, std::to_string(i), items[i]);
+        set(obj, "length", double(items.size()));
+        return;
+    }
     countOps(items.size() + obj->length);
     for (uint32_t i = uint32_t(items.size()); i < obj->length; ++i)
         obj->removeOwn(key(std::to_string(i)));

@@ -191,6 +191,7 @@ public:
     void countOps(uint64_t n = 1);
     int callDepth = 0;
     std::vector<Value>* blockRegisters = nullptr;  // the running action block's registers
+    Object* runningFunction = nullptr;  // the script function now running (arguments.caller)
     int maxCallDepth = kMaxCallDepth;
     size_t maxScriptBytes = kMaxScriptBytes;
     bool abandoned = false;                            // the frame's scripts were abandoned

@@ -125,3 +125,92 @@ TEST(Conversions, ObjectsWithNothingToConvertWith) {
 }
 
 }  // namespace
+
+TEST(ObjectModel, EnumerationListsPrototypeNamesBeforeOwnOnes) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* base = m.newPlain();
+    for (const char* name : {"c", "b", "a", "d"}) m.set(base, name, 1.0);
+    Object* derived = m.newObject(base);
+    m.set(derived, "c", 2.0);  // shadows the prototype's c
+    m.set(derived, "e", 2.0);
+    EXPECT_EQ(m.enumerate(derived), (std::vector<std::string>{"d", "a", "b", "e", "c"}));
+}
+
+TEST(ObjectModel, OwnPropertyQueries) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* o = m.newPlain();
+    m.set(o, "name", 1.0);
+    struct Case {
+        std::vector<Value> args;
+        bool owned;
+    } cases[] = {
+        {{"name"}, true}, {{}, false}, {{""}, false}, {{"__proto__"}, true}, {{"prototype"}, false},
+    };
+    for (auto& c : cases) {
+        Value r = m.callMethod(o, "hasOwnProperty", c.args);
+        EXPECT_EQ(r.boolean, c.owned) << (c.args.empty() ? "(none)" : m.toString(c.args[0]));
+    }
+}
+
+TEST(ObjectModel, FunctionPrototypesCannotBeDeleted) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* f = m.newFunction([](Machine&, Object*, std::span<Value>) { return Value(); },
+                              m.newPlain());
+    EXPECT_FALSE(m.remove(f, "prototype"));
+    EXPECT_FALSE(m.remove(m.objectCtor, "prototype"));
+    EXPECT_TRUE(m.get(f, "prototype").isObject());
+}
+
+TEST(ObjectModel, AddPropertyNeedsTheSetterArgument) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* o = m.newPlain();
+    Object* getter = m.newFunction([](Machine&, Object*, std::span<Value>) { return Value(10.0); });
+    auto withoutSetter = args({"p", getter});
+    EXPECT_FALSE(m.callMethod(o, "addProperty", withoutSetter).boolean);
+    auto nullSetter = args({"p", getter, Value::null()});
+    EXPECT_TRUE(m.callMethod(o, "addProperty", nullSetter).boolean);
+    EXPECT_EQ(m.get(o, "p").number, 10.0);
+}
+
+TEST(ObjectModel, ArrayMethodsOnPlainObjectsUpdateLength) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* o = m.newPlain();
+    m.set(o, "0", "a");
+    m.set(o, "1", "b");
+    m.set(o, "2", "c");
+    m.set(o, "length", 3.0);
+    auto call = args({o, 1.0, 1.0});
+    m.callMethod(m.get(m.arrayProto, "splice"), "call", call);
+    EXPECT_EQ(m.get(o, "length").number, 2.0);
+    EXPECT_EQ(m.get(o, "1").string, "c");
+    EXPECT_TRUE(m.get(o, "2").isUndefined());
+}
+
+TEST(ObjectModel, ObjectCalledWithNothingAnswersABareObject) {
+    ScriptMovie movie(7, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Value bare = m.call(m.objectCtor, Value(), {});
+    ASSERT_TRUE(bare.isObject());
+    EXPECT_EQ(m.toString(bare), "[type Object]");
+    Value made = m.construct(m.objectCtor, {});
+    EXPECT_EQ(m.toString(made), "[object Object]");
+}
+
+TEST(ObjectModel, SubstrWithNegativeLengthStopsBeforeTheLastCharacter) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    struct Case {
+        double from, length;
+        const char* expected;
+    } cases[] = {{0, -1, "abc"}, {-3, -2, "bc"}, {-3, -1, ""}, {-2, -2, ""}, {-3, 4, "bcd"}};
+    for (auto& c : cases) {
+        auto a = args({c.from, c.length});
+        EXPECT_EQ(m.toString(m.callMethod(Value("abcd"), "substr", a)), c.expected)
+            << c.from << ", " << c.length;
+    }
+}
