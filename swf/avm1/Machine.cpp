@@ -59,6 +59,7 @@ void Machine::installBuiltins() {
     installFileReference(*this);
     installPrintJob(*this);
     installLocalConnection(*this);
+    installAsNative(*this);
 }
 
 void defineMethod(Machine& m, Object* on, const std::string& name, NativeFunction fn) {
@@ -175,8 +176,8 @@ Property* Machine::findProperty(Object* obj, const std::string& name, Object** o
 bool Machine::visible(const Property& p) const {
     // ASSetPropFlags' version bits hide a property from movies older than a version.
     if ((p.flags & propFlags::Version6) && version_ < 6) return false;
-    if ((p.flags & propFlags::Version7) && version_ < 7) return false;
-    if ((p.flags & propFlags::Version8) && version_ < 8) return false;
+    if ((p.flags & propFlags::NotVersion6) && version_ == 6) return false;
+    if ((p.flags & (propFlags::Version8 | propFlags::Version8Too)) && version_ < 8) return false;
     if ((p.flags & propFlags::Version9) && version_ < 9) return false;
     if ((p.flags & propFlags::Version10) && version_ < 10) return false;
     return true;
@@ -310,6 +311,12 @@ void Machine::assign(Object* obj, const std::string& name, const Value& v) {
     }
     std::string k = key(name);
     if (Property* own = obj->findOwn(k)) {
+        if (!visible(*own)) {
+            // A property hidden from this version is replaced by the write.
+            chargeValue(v, &own->value);
+            *own = Property{own->name, v};
+            return;
+        }
         if (own->setter) {
             Value copy = v;
             call(own->setter, obj, std::span<Value>(&copy, 1));
@@ -397,7 +404,8 @@ std::vector<std::string> Machine::enumerate(Object* obj) {
             std::string k = key(p.name);
             if (std::find(seen.begin(), seen.end(), k) != seen.end()) continue;
             seen.push_back(k);
-            if (!(p.flags & propFlags::DontEnum) && visible(p)) found.push_back(p.name);
+            // Properties hidden from this version are still listed.
+            if (!(p.flags & propFlags::DontEnum)) found.push_back(p.name);
         }
     }
     names.insert(names.end(), found.rbegin(), found.rend());

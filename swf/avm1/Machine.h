@@ -269,6 +269,7 @@ void installExternalInterface(Machine& m);
 void installFileReference(Machine& m);  // FileReference, FileReferenceList
 void installPrintJob(Machine& m);
 void installLocalConnection(Machine& m);
+void installAsNative(Machine& m);  // ASnative: last, it takes the other built-ins as they are
 
 // Helpers for built-ins.
 inline Value arg(std::span<Value> args, size_t i) { return i < args.size() ? args[i] : Value(); }

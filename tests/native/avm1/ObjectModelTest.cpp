@@ -2,6 +2,8 @@
 // and accessors, checked on a stage's machine directly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ScriptFixture.h"
 
 namespace {
@@ -213,4 +215,45 @@ TEST(ObjectModel, SubstrWithNegativeLengthStopsBeforeTheLastCharacter) {
         EXPECT_EQ(m.toString(m.callMethod(Value("abcd"), "substr", a)), c.expected)
             << c.from << ", " << c.length;
     }
+}
+
+TEST(ObjectModel, VersionFlagsHideFromSomeVersionsOnly) {
+    struct Case {
+        int flag;
+        std::vector<int> hiddenIn;
+    } cases[] = {
+        {0x80, {5}}, {0x100, {6}}, {0x400, {5, 6, 7}}, {0x1000, {5, 6, 7}}, {0x2000, {5, 6, 7, 8}},
+    };
+    for (int version : {5, 6, 7, 8, 9}) {
+        ScriptMovie movie(version, {ActionBuilder()});
+        Machine& m = movie.machine();
+        for (auto& c : cases) {
+            Object* o = m.newPlain();
+            m.set(o, "prop", 1.0);
+            auto call = args({o, "prop", double(c.flag)});
+            m.call(m.get(m.global, "ASSetPropFlags"), Value(), call);
+            bool hidden = std::find(c.hiddenIn.begin(), c.hiddenIn.end(), version) !=
+                          c.hiddenIn.end();
+            EXPECT_EQ(m.get(o, "prop").isUndefined(), hidden) << c.flag << " in " << version;
+            // Hidden or not, the property is listed and a write makes it plain again.
+            EXPECT_EQ(m.enumerate(o), (std::vector<std::string>{"prop"}));
+            m.set(o, "prop", 2.0);
+            EXPECT_EQ(m.get(o, "prop").number, 2.0);
+        }
+    }
+}
+
+TEST(ObjectModel, SetPropFlagsTakesNamesFromAnyValueButArrays) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* o = m.newPlain();
+    for (const char* n : {"a", "b", "c", "undefined"}) m.set(o, n, 1.0);
+    Object* names = m.newPlain();
+    m.set(names, "toString",
+          m.newFunction([](Machine&, Object*, std::span<Value>) { return Value("a,b"); }));
+    auto byObject = args({o, names, 1.0});
+    m.call(m.get(m.global, "ASSetPropFlags"), Value(), byObject);
+    auto byUndefined = args({o, Value(), 1.0});
+    m.call(m.get(m.global, "ASSetPropFlags"), Value(), byUndefined);
+    EXPECT_EQ(m.enumerate(o), (std::vector<std::string>{"c"}));
 }
