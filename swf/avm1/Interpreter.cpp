@@ -440,7 +440,20 @@ private:
             }
             return m_.call(fn, Value(sup->superThis), args);
         }
-        if (name.empty()) return m_.call(base, Value(), args);
+        if (name.empty()) {
+            // A function called as its own method (f[""]()) runs with no this at all.
+            if (base.isObject() && base.object->code) {
+                if (m_.callDepth + 1 >= m_.maxCallDepth)
+                    throw ScriptAbort{"call depth limit reached"};
+                ++m_.callDepth;
+                struct Leave {
+                    int& d;
+                    ~Leave() { --d; }
+                } leave{m_.callDepth};
+                return Interpreter::callFunction(m_, base.object, Value(), args, nullptr, true);
+            }
+            return m_.call(base, Value(), args);
+        }
         if (base.isObject()) {
             Object* owner = nullptr;
             Object* obj = base.object;
@@ -766,6 +779,14 @@ private:
                 break;
             }
             case 0x42: {  // InitArray
+                // A count past what the stack holds makes no array: undefined, and
+                // the stack is left as it was.
+                if (!stack_.empty() && stack_.back().isNumber() &&
+                    stack_.back().number > double(stack_.size() - 1)) {
+                    pop();
+                    push(Value());
+                    break;
+                }
                 std::vector<Value> items = popArgs();
                 Object* array = m_.newArray();
                 for (size_t i = 0; i < items.size(); ++i)
@@ -1316,7 +1337,7 @@ void Interpreter::runBlock(Machine& m, MovieClip& clip, std::span<const uint8_t>
 }
 
 Value Interpreter::callFunction(Machine& m, Object* fn, const Value& self, std::span<Value> args,
-                                Object* home) {
+                                Object* home, bool keepNoThis) {
     const FunctionCode& fc = *fn->code;
     Context cx;
     cx.version = fc.version;
@@ -1357,7 +1378,7 @@ Value Interpreter::callFunction(Machine& m, Object* fn, const Value& self, std::
         if (o && o->kind == ObjectKind::Clip) cx.defaultVars = o;
     if (!cx.defaultVars) cx.defaultVars = base ? m.clipObject(*base) : m.rootClipObject();
     Object* thisObj = self.isObject() ? self.object : nullptr;
-    cx.self = self.isNullish() ? Value(cx.defaultVars) : self;
+    cx.self = self.isNullish() && !keepNoThis ? Value(cx.defaultVars) : self;
     if (!thisObj) thisObj = cx.self.isObject() ? cx.self.object : nullptr;
     if (!home && thisObj) home = thisObj->proto;
     cx.superObj = thisObj ? makeSuper(m, thisObj, home) : nullptr;

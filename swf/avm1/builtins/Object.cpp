@@ -123,6 +123,8 @@ void installFunction(Machine& m) {
     defineMethod(m, proto, "call", [](Machine& m, Object* self, std::span<Value> args) -> Value {
         if (!self) return {};
         Value thisValue = arg(args, 0);
+        // Called on nothing, the function runs on the global object.
+        if (thisValue.isNullish()) thisValue = m.global;
         std::span<Value> rest = args.empty() ? args : args.subspan(1);
         return m.call(Value(self), thisValue, rest);
     });
@@ -131,7 +133,9 @@ void installFunction(Machine& m) {
         std::vector<Value> list;
         Value a = arg(args, 1);
         if (a.isObject()) list = m.arrayItems(a.object);
-        return m.call(Value(self), arg(args, 0), list);
+        Value thisValue = arg(args, 0);
+        if (thisValue.isNullish()) thisValue = m.global;
+        return m.call(Value(self), thisValue, list);
     });
 }
 
