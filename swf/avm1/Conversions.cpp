@@ -107,6 +107,41 @@ size_t utf16Length(std::string_view s) {
     return n;
 }
 
+namespace {
+
+// The code point at `at` (advanced past it); a byte that starts no sequence is its own value.
+uint32_t nextCodePoint(std::string_view s, size_t& at) {
+    auto unit = [&](size_t& i) -> uint32_t {
+        unsigned char c = static_cast<unsigned char>(s[i++]);
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        uint32_t v = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : extra == 1 ? c & 0x1F : c;
+        for (int k = 0; k < extra && i < s.size(); ++k, ++i)
+            v = (v << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+        return v;
+    };
+    uint32_t c = unit(at);
+    if (c >= 0xD800 && c < 0xDC00 && at < s.size()) {
+        size_t next = at;
+        uint32_t low = unit(next);
+        if (low >= 0xDC00 && low < 0xE000) {
+            at = next;
+            return 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        }
+    }
+    return c;
+}
+
+}  // namespace
+
+bool stringLess(std::string_view a, std::string_view b) {
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        uint32_t x = nextCodePoint(a, i), y = nextCodePoint(b, j);
+        if (x != y) return x < y;
+    }
+    return i >= a.size() && j < b.size();
+}
+
 int32_t toInt32(double d) {
     if (!std::isfinite(d)) return 0;
     double m = std::fmod(std::trunc(d), 4294967296.0);

@@ -651,12 +651,12 @@ private:
                 break;
             case 0x29: {  // StringLess
                 std::string b = popString(), x = popString();
-                pushBool(x < b);
+                pushBool(stringLess(x, b));
                 break;
             }
             case 0x68: {  // StringGreater
                 std::string b = popString(), x = popString();
-                pushBool(x > b);
+                pushBool(stringLess(b, x));
                 break;
             }
             case 0x2A:  // Throw
@@ -1199,6 +1199,7 @@ private:
         size_t finallyStart = std::min(to, catchStart + catchSize);
         size_t end = std::min(to, finallyStart + finallySize);
         size_t scopeDepth = cx_.scope.size();
+        size_t stackDepth = stack_.size();
         Outcome out;
         std::optional<ScriptThrow> pending;
         try {
@@ -1206,7 +1207,8 @@ private:
         } catch (const ScriptThrow& t) {
             m_.countOps(kMalformedActionCost);  // a throw costs as much as a broken action
             cx_.scope.resize(scopeDepth);
-            stack_.clear();  // a caught throw leaves nothing of the operand stack
+            // What the try block pushed is dropped; what it popped stays popped.
+            if (stack_.size() > stackDepth) stack_.resize(stackDepth);
             if (flags & 1) {
                 if (catchInRegister) {
                     if (Value* slot = registerSlot(catchRegister)) *slot = t.value;

@@ -649,7 +649,7 @@ Value Machine::lessThan(const Value& a, const Value& b) {
     if (noPrimitive(pa)) return false;
     Value pb = comparable(b);
     if (noPrimitive(pb)) return false;
-    if (pa.isString() && pb.isString()) return pa.string < pb.string;
+    if (pa.isString() && pb.isString()) return stringLess(pa.string, pb.string);
     double x = toNumber(pa), y = toNumber(pb);
     if (std::isnan(x) || std::isnan(y)) return {};
     return x < y;

@@ -91,7 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
         Comparison{"SWF 4 literal NaN stays NaN", 4, number(NAN), number(NAN), Equals, "0"},
         Comparison{"SWF 4 reads a number prefix", 4, text("100"), text("100ABC"), Equals, "1"},
         Comparison{"SWF 5 Equals reads no prefix", 5, text("100"), text("100ABC"), Equals,
-                   "false"}),
+                   "false"},
+        // U+FF61 against U+10002 written as two encoded surrogates.
+        Comparison{"text orders by code point", 8, text("\xEF\xBD\xA1"),
+                   text("\xED\xA0\x80\xED\xB0\x82"), Less2, "true"},
+        Comparison{"a prefix orders first", 8, text("ab"), text("abc"), Less2, "true"},
+        Comparison{"bytes past ASCII order after it", 8, text("\xC3\xA9"), text("z"), Greater,
+                   "true"}),
     [](const testing::TestParamInfo<Comparison>& info) {
         return "Case" + std::to_string(info.index);
     });
