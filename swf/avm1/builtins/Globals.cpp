@@ -234,6 +234,8 @@ void installGlobals(Machine& m) {
     const uint16_t constant = propFlags::DontEnum | propFlags::DontDelete;
     m.defineOwn(g, "NaN", NAN, constant);
     m.defineOwn(g, "Infinity", INFINITY, constant);
+    // The player leaves a global variable o, set to null.
+    m.defineOwn(g, "o", Value::null(), propFlags::DontEnum);
 
     // Error.
     Object* errorProto = m.newPlain();
