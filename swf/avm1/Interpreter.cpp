@@ -756,6 +756,11 @@ private:
                     fn = getVariable(name);
                 }
                 callMade_ = true;
+                // super() called by name runs the superclass constructor, as a method call would.
+                if (fn.isObject() && fn.object->kind == ObjectKind::Super) {
+                    push(callMethodOn(fn, "", args));
+                    break;
+                }
                 Value self;
                 if (holder && holder != m_.global)
                     self = holder;
