@@ -412,6 +412,18 @@ private:
         return args;
     }
 
+    // A script function called with its super's home, counted against the call depth.
+    Value callScript(Object* f, const Value& self, std::span<Value> args, Object* home,
+                     bool keepNoThis = false) {
+        if (m_.callDepth + 1 >= m_.maxCallDepth) throw ScriptAbort{"call depth limit reached"};
+        ++m_.callDepth;
+        struct Leave {
+            int& d;
+            ~Leave() { --d; }
+        } leave{m_.callDepth};
+        return Interpreter::callFunction(m_, f, self, args, home, keepNoThis);
+    }
+
     Value callMethodOn(const Value& base, const std::string& name, std::vector<Value>& args) {
         if (base.isObject() && base.object->kind == ObjectKind::Super) {
             Object* sup = base.object;
@@ -428,30 +440,14 @@ private:
             if (fn.object->code) {
                 // The called function's super is one prototype further up.
                 Object* nextHome = name.empty() ? sup->proto : owner;
-                if (m_.callDepth + 1 >= m_.maxCallDepth)
-                    throw ScriptAbort{"call depth limit reached"};
-                ++m_.callDepth;
-                struct Leave {
-                    int& d;
-                    ~Leave() { --d; }
-                } leave{m_.callDepth};
-                return Interpreter::callFunction(m_, fn.object, Value(sup->superThis), args,
-                                                 nextHome);
+                return callScript(fn.object, Value(sup->superThis), args, nextHome);
             }
             return m_.call(fn, Value(sup->superThis), args);
         }
         if (name.empty()) {
             // A function called as its own method (f[""]()) runs with no this at all.
-            if (base.isObject() && base.object->code) {
-                if (m_.callDepth + 1 >= m_.maxCallDepth)
-                    throw ScriptAbort{"call depth limit reached"};
-                ++m_.callDepth;
-                struct Leave {
-                    int& d;
-                    ~Leave() { --d; }
-                } leave{m_.callDepth};
-                return Interpreter::callFunction(m_, base.object, Value(), args, nullptr, true);
-            }
+            if (base.isObject() && base.object->code)
+                return callScript(base.object, Value(), args, nullptr, true);
             return m_.call(base, Value(), args);
         }
         if (base.isObject()) {
@@ -462,17 +458,9 @@ private:
             if (obj->kind != ObjectKind::Clip || !obj->clip || (clipPropertyIndex(name) < 0))
                 p = m_.findProperty(obj, name, &owner);
             if (p && !p->getter && p->value.isObject() && p->value.object->code) {
-                if (m_.callDepth + 1 >= m_.maxCallDepth)
-                    throw ScriptAbort{"call depth limit reached"};
-                ++m_.callDepth;
-                struct Leave {
-                    int& d;
-                    ~Leave() { --d; }
-                } leave{m_.callDepth};
-                Object* f = p->value.object;
                 // A method of the object itself has the super of its prototype's.
                 Object* home = owner && owner != obj ? owner : nullptr;
-                return Interpreter::callFunction(m_, f, base, args, home);
+                return callScript(p->value.object, base, args, home);
             }
             fn = m_.get(obj, name);
             return m_.call(fn, base, args);
@@ -1123,13 +1111,7 @@ private:
         Object* obj = m_.newObject(protoValue.isObject() ? protoValue.object : m_.objectProto);
         m_.defineOwn(obj, "__constructor__", f, propFlags::DontEnum);
         if (cx_.version < 7) m_.defineOwn(obj, "constructor", f, propFlags::DontEnum);
-        if (m_.callDepth + 1 >= m_.maxCallDepth) throw ScriptAbort{"call depth limit reached"};
-        ++m_.callDepth;
-        struct Leave {
-            int& d;
-            ~Leave() { --d; }
-        } leave{m_.callDepth};
-        Interpreter::callFunction(m_, f, Value(obj), args, obj->proto);
+        callScript(f, Value(obj), args, obj->proto);
         return obj;
     }
 
