@@ -622,6 +622,14 @@ bool Machine::looseEquals(const Value& a, const Value& b) {
             b.object->kind == ObjectKind::Clip)
             return a.object == b.object ||
                    (a.object->clip && a.object->clip.get() == b.object->clip.get());
+        // SWF 5 compares two objects by their values when both have one.
+        if (a.isObject() && version_ <= 5 && a.object != b.object) {
+            Value pa = comparable(a);
+            if (pa.isObject() || pa.isUndefined()) return false;
+            Value pb = comparable(b);
+            if (pb.isObject() || pb.isUndefined()) return false;
+            return looseEquals(pa, pb);
+        }
         return strictEquals(a, b);
     }
     // An object meets a primitive (undefined and null included) through its value.
