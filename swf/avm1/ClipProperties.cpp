@@ -294,8 +294,11 @@ void applyRegisteredClass(Machine& m, DisplayObject& clip, bool construct, Objec
             o->proto = proto.isObject() ? proto.object : nullptr;
             m.defineOwn(o, "__constructor__", ctor, propFlags::DontEnum);
         }
-        if (init)
-            for (const std::string& name : m.enumerate(init)) m.set(o, name, m.get(init, name));
+        if (init) {
+            // The init object's properties are copied last listed first.
+            std::vector<std::string> names = m.enumerate(init);
+            for (auto it = names.rbegin(); it != names.rend(); ++it) m.set(o, *it, m.get(init, *it));
+        }
         if (ctor && construct) m.call(ctor, o, {});
     });
 }

@@ -74,18 +74,38 @@ double stringToNumber(std::string_view s, int version) {
         return stop == prefix.c_str() ? 0 : v;
     }
     // Hex and octal forms are read from SWF 6 on; older movies read them as decimal or NaN.
+    // Both keep the low 32 bits of what they read, as a signed integer.
+    auto digitsMod32 = [](std::string_view digits, int radix, bool& ok) {
+        uint32_t v = 0;
+        ok = !digits.empty();
+        for (char c : digits) {
+            int d = std::isdigit(static_cast<unsigned char>(c))
+                        ? c - '0'
+                        : std::isxdigit(static_cast<unsigned char>(c))
+                              ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
+                              : radix;
+            if (d >= radix) ok = false;
+            v = v * uint32_t(radix) + uint32_t(d % radix);
+        }
+        return int32_t(v);
+    };
     if (version >= 6 && t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
-        char* stop = nullptr;
-        long long v = std::strtoll(t.c_str() + 2, &stop, 16);
-        if (*stop) return NAN;
-        return double(int32_t(uint32_t(v)));
+        // The digits may carry a sign of their own ("0x-10").
+        std::string_view digits = std::string_view(t).substr(2);
+        bool negative = digits[0] == '-';
+        if (negative || digits[0] == '+') digits.remove_prefix(1);
+        bool ok = false;
+        int32_t v = digitsMod32(digits, 16, ok);
+        if (!ok) return NAN;
+        return negative ? -double(v) : double(v);
     }
-    // A leading zero followed by octal digits reads as octal.
-    if (version >= 6 && t.size() > 1 &&
-        (t[0] == '0' || ((t[0] == '-' || t[0] == '+') && t[1] == '0')) &&
-        t.find_first_not_of("01234567", t[0] == '0' ? 0 : 1) == std::string::npos) {
-        double v = double(std::strtoll(t.c_str(), nullptr, 8));
-        return v;
+    // A leading zero followed by octal digits reads as octal, unless white space came first.
+    bool signedForm = t[0] == '-' || t[0] == '+';
+    if (version >= 6 && i == 0 && t.size() > 1 && t[signedForm ? 1 : 0] == '0' &&
+        t.find_first_not_of("01234567", signedForm ? 1 : 0) == std::string::npos) {
+        bool ok = false;
+        double v = digitsMod32(std::string_view(t).substr(signedForm ? 1 : 0), 8, ok);
+        return t[0] == '-' ? -v : v;
     }
     // Only decimal forms: no "inf", "nan" or hex floats from strtod.
     for (char c : t)
@@ -105,6 +125,41 @@ size_t utf16Length(std::string_view s) {
         n += c >= 0xF0 ? 2 : 1;  // four bytes: a surrogate pair
     }
     return n;
+}
+
+namespace {
+
+// The code point at `at` (advanced past it); a byte that starts no sequence is its own value.
+uint32_t nextCodePoint(std::string_view s, size_t& at) {
+    auto unit = [&](size_t& i) -> uint32_t {
+        unsigned char c = static_cast<unsigned char>(s[i++]);
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        uint32_t v = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : extra == 1 ? c & 0x1F : c;
+        for (int k = 0; k < extra && i < s.size(); ++k, ++i)
+            v = (v << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+        return v;
+    };
+    uint32_t c = unit(at);
+    if (c >= 0xD800 && c < 0xDC00 && at < s.size()) {
+        size_t next = at;
+        uint32_t low = unit(next);
+        if (low >= 0xDC00 && low < 0xE000) {
+            at = next;
+            return 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        }
+    }
+    return c;
+}
+
+}  // namespace
+
+bool stringLess(std::string_view a, std::string_view b) {
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        uint32_t x = nextCodePoint(a, i), y = nextCodePoint(b, j);
+        if (x != y) return x < y;
+    }
+    return i >= a.size() && j < b.size();
 }
 
 int32_t toInt32(double d) {

@@ -18,6 +18,9 @@ std::string numberToRadix(double d, int radix);
 double stringToNumber(std::string_view s, int version);
 // The length of UTF-8 text in UTF-16 code units, as scripts count characters.
 size_t utf16Length(std::string_view s);
+// Text order as Less2 compares: by code point, a surrogate pair written as two
+// three-byte sequences counting as the one character it stands for.
+bool stringLess(std::string_view a, std::string_view b);
 // The 32-bit integer the bit operations use.
 int32_t toInt32(double d);
 // A primitive's truth; SWF 6 and below read strings as numbers.

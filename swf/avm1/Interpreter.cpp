@@ -398,7 +398,7 @@ private:
         f->scope = cx_.scope;
         f->baseClip = cx_.original;
         Object* proto = m_.newPlain();
-        m_.defineOwn(f, "prototype", proto, propFlags::DontEnum);
+        m_.defineOwn(f, "prototype", proto, propFlags::DontEnum | propFlags::DontDelete);
         m_.defineOwn(proto, "constructor", f, propFlags::DontEnum);
         return f;
     }
@@ -410,6 +410,18 @@ private:
         args.reserve(count);
         for (size_t i = 0; i < count; ++i) args.push_back(pop());
         return args;
+    }
+
+    // A script function called with its super's home, counted against the call depth.
+    Value callScript(Object* f, const Value& self, std::span<Value> args, Object* home,
+                     bool keepNoThis = false) {
+        if (m_.callDepth + 1 >= m_.maxCallDepth) throw ScriptAbort{"call depth limit reached"};
+        ++m_.callDepth;
+        struct Leave {
+            int& d;
+            ~Leave() { --d; }
+        } leave{m_.callDepth};
+        return Interpreter::callFunction(m_, f, self, args, home, keepNoThis);
     }
 
     Value callMethodOn(const Value& base, const std::string& name, std::vector<Value>& args) {
@@ -428,19 +440,16 @@ private:
             if (fn.object->code) {
                 // The called function's super is one prototype further up.
                 Object* nextHome = name.empty() ? sup->proto : owner;
-                if (m_.callDepth + 1 >= m_.maxCallDepth)
-                    throw ScriptAbort{"call depth limit reached"};
-                ++m_.callDepth;
-                struct Leave {
-                    int& d;
-                    ~Leave() { --d; }
-                } leave{m_.callDepth};
-                return Interpreter::callFunction(m_, fn.object, Value(sup->superThis), args,
-                                                 nextHome);
+                return callScript(fn.object, Value(sup->superThis), args, nextHome);
             }
             return m_.call(fn, Value(sup->superThis), args);
         }
-        if (name.empty()) return m_.call(base, Value(), args);
+        if (name.empty()) {
+            // A function called as its own method (f[""]()) runs with no this at all.
+            if (base.isObject() && base.object->code)
+                return callScript(base.object, Value(), args, nullptr, true);
+            return m_.call(base, Value(), args);
+        }
         if (base.isObject()) {
             Object* owner = nullptr;
             Object* obj = base.object;
@@ -449,17 +458,9 @@ private:
             if (obj->kind != ObjectKind::Clip || !obj->clip || (clipPropertyIndex(name) < 0))
                 p = m_.findProperty(obj, name, &owner);
             if (p && !p->getter && p->value.isObject() && p->value.object->code) {
-                if (m_.callDepth + 1 >= m_.maxCallDepth)
-                    throw ScriptAbort{"call depth limit reached"};
-                ++m_.callDepth;
-                struct Leave {
-                    int& d;
-                    ~Leave() { --d; }
-                } leave{m_.callDepth};
-                Object* f = p->value.object;
                 // A method of the object itself has the super of its prototype's.
                 Object* home = owner && owner != obj ? owner : nullptr;
-                return Interpreter::callFunction(m_, f, base, args, home);
+                return callScript(p->value.object, base, args, home);
             }
             fn = m_.get(obj, name);
             return m_.call(fn, base, args);
@@ -638,12 +639,12 @@ private:
                 break;
             case 0x29: {  // StringLess
                 std::string b = popString(), x = popString();
-                pushBool(x < b);
+                pushBool(stringLess(x, b));
                 break;
             }
             case 0x68: {  // StringGreater
                 std::string b = popString(), x = popString();
-                pushBool(x > b);
+                pushBool(stringLess(b, x));
                 break;
             }
             case 0x2A:  // Throw
@@ -743,6 +744,11 @@ private:
                     fn = getVariable(name);
                 }
                 callMade_ = true;
+                // super() called by name runs the superclass constructor, as a method call would.
+                if (fn.isObject() && fn.object->kind == ObjectKind::Super) {
+                    push(callMethodOn(fn, "", args));
+                    break;
+                }
                 Value self;
                 if (holder && holder != m_.global)
                     self = holder;
@@ -766,6 +772,14 @@ private:
                 break;
             }
             case 0x42: {  // InitArray
+                // A count past what the stack holds makes no array: undefined, and
+                // the stack is left as it was.
+                if (!stack_.empty() && stack_.back().isNumber() &&
+                    stack_.back().number > double(stack_.size() - 1)) {
+                    pop();
+                    push(Value());
+                    break;
+                }
                 std::vector<Value> items = popArgs();
                 Object* array = m_.newArray();
                 for (size_t i = 0; i < items.size(); ++i)
@@ -934,7 +948,8 @@ private:
                     Value superProto = m_.get(super.object, "prototype");
                     proto->proto = superProto.isObject() ? superProto.object : nullptr;
                     m_.defineOwn(proto, "__constructor__", super, propFlags::DontEnum);
-                    m_.defineOwn(sub.object, "prototype", proto, propFlags::DontEnum);
+                    m_.defineOwn(sub.object, "prototype", proto,
+                                 propFlags::DontEnum | propFlags::DontDelete);
                 }
                 break;
             }
@@ -1096,13 +1111,7 @@ private:
         Object* obj = m_.newObject(protoValue.isObject() ? protoValue.object : m_.objectProto);
         m_.defineOwn(obj, "__constructor__", f, propFlags::DontEnum);
         if (cx_.version < 7) m_.defineOwn(obj, "constructor", f, propFlags::DontEnum);
-        if (m_.callDepth + 1 >= m_.maxCallDepth) throw ScriptAbort{"call depth limit reached"};
-        ++m_.callDepth;
-        struct Leave {
-            int& d;
-            ~Leave() { --d; }
-        } leave{m_.callDepth};
-        Interpreter::callFunction(m_, f, Value(obj), args, obj->proto);
+        callScript(f, Value(obj), args, obj->proto);
         return obj;
     }
 
@@ -1177,6 +1186,7 @@ private:
         size_t finallyStart = std::min(to, catchStart + catchSize);
         size_t end = std::min(to, finallyStart + finallySize);
         size_t scopeDepth = cx_.scope.size();
+        size_t stackDepth = stack_.size();
         Outcome out;
         std::optional<ScriptThrow> pending;
         try {
@@ -1184,7 +1194,8 @@ private:
         } catch (const ScriptThrow& t) {
             m_.countOps(kMalformedActionCost);  // a throw costs as much as a broken action
             cx_.scope.resize(scopeDepth);
-            stack_.clear();  // a caught throw leaves nothing of the operand stack
+            // What the try block pushed is dropped; what it popped stays popped.
+            if (stack_.size() > stackDepth) stack_.resize(stackDepth);
             if (flags & 1) {
                 if (catchInRegister) {
                     if (Value* slot = registerSlot(catchRegister)) *slot = t.value;
@@ -1315,7 +1326,7 @@ void Interpreter::runBlock(Machine& m, MovieClip& clip, std::span<const uint8_t>
 }
 
 Value Interpreter::callFunction(Machine& m, Object* fn, const Value& self, std::span<Value> args,
-                                Object* home) {
+                                Object* home, bool keepNoThis) {
     const FunctionCode& fc = *fn->code;
     Context cx;
     cx.version = fc.version;
@@ -1356,7 +1367,7 @@ Value Interpreter::callFunction(Machine& m, Object* fn, const Value& self, std::
         if (o && o->kind == ObjectKind::Clip) cx.defaultVars = o;
     if (!cx.defaultVars) cx.defaultVars = base ? m.clipObject(*base) : m.rootClipObject();
     Object* thisObj = self.isObject() ? self.object : nullptr;
-    cx.self = self.isNullish() ? Value(cx.defaultVars) : self;
+    cx.self = self.isNullish() && !keepNoThis ? Value(cx.defaultVars) : self;
     if (!thisObj) thisObj = cx.self.isObject() ? cx.self.object : nullptr;
     if (!home && thisObj) home = thisObj->proto;
     cx.superObj = thisObj ? makeSuper(m, thisObj, home) : nullptr;
@@ -1366,6 +1377,9 @@ Value Interpreter::callFunction(Machine& m, Object* fn, const Value& self, std::
         if (!arguments) {
             arguments = m.newArray(std::vector<Value>(args.begin(), args.end()));
             m.defineOwn(arguments, "callee", fn, propFlags::DontEnum);
+            Object* caller = m.runningFunction;
+            m.defineOwn(arguments, "caller", caller ? Value(caller) : Value::null(),
+                        propFlags::DontEnum);
         }
         return arguments;
     };
@@ -1408,6 +1422,11 @@ Value Interpreter::callFunction(Machine& m, Object* fn, const Value& self, std::
             m.defineOwn(activation, name, v);
         }
     }
+    struct Running {
+        Object*& slot;
+        Object* outer;
+        ~Running() { slot = outer; }
+    } running{m.runningFunction, std::exchange(m.runningFunction, fn)};
     Run run(m, cx);
     Outcome out = run.execute(fc.body, 0, fc.body.size());
     return out.kind == Outcome::Kind::Return ? out.value : Value();

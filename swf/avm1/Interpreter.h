@@ -13,9 +13,10 @@ public:
     static void runBlock(Machine& m, MovieClip& clip, std::span<const uint8_t> code);
     // A call of a function defined by a script. `home` is the prototype the
     // function is found on (null: this's): `super` reads home's prototype and
-    // super() calls home's __constructor__.
+    // super() calls home's __constructor__. Without a this the function runs on
+    // its timeline, unless `keepNoThis` (then this is undefined).
     static Value callFunction(Machine& m, Object* fn, const Value& self, std::span<Value> args,
-                              Object* home);
+                              Object* home, bool keepNoThis = false);
 };
 
 // What `super` is inside a method found on `home`, with the call's this.

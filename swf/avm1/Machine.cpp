@@ -59,6 +59,7 @@ void Machine::installBuiltins() {
     installFileReference(*this);
     installPrintJob(*this);
     installLocalConnection(*this);
+    installAsNative(*this);
 }
 
 void defineMethod(Machine& m, Object* on, const std::string& name, NativeFunction fn) {
@@ -88,7 +89,7 @@ Object* Machine::newFunction(NativeFunction fn, Object* prototypeObject) {
     f->kind = ObjectKind::Function;
     f->native = std::move(fn);
     if (prototypeObject) {
-        defineOwn(f, "prototype", prototypeObject, propFlags::DontEnum);
+        defineOwn(f, "prototype", prototypeObject, propFlags::DontEnum | propFlags::DontDelete);
         defineOwn(prototypeObject, "constructor", f, propFlags::DontEnum);
     }
     return f;
@@ -175,8 +176,8 @@ Property* Machine::findProperty(Object* obj, const std::string& name, Object** o
 bool Machine::visible(const Property& p) const {
     // ASSetPropFlags' version bits hide a property from movies older than a version.
     if ((p.flags & propFlags::Version6) && version_ < 6) return false;
-    if ((p.flags & propFlags::Version7) && version_ < 7) return false;
-    if ((p.flags & propFlags::Version8) && version_ < 8) return false;
+    if ((p.flags & propFlags::NotVersion6) && version_ == 6) return false;
+    if ((p.flags & (propFlags::Version8 | propFlags::Version8Too)) && version_ < 8) return false;
     if ((p.flags & propFlags::Version9) && version_ < 9) return false;
     if ((p.flags & propFlags::Version10) && version_ < 10) return false;
     return true;
@@ -199,7 +200,11 @@ Value Machine::get(Object* obj, const std::string& name) {
             if (DisplayObject* child = childNamed(*d, name)) return clipObject(*child);
         }
     }
-    if (obj->kind == ObjectKind::Array && name == "length") return double(obj->length);
+    if (obj->kind == ObjectKind::Array && name == "length") {
+        // addProperty("length") puts an accessor in front of the array's own length.
+        if (Property* p = obj->findOwn(key(name)); p && p->getter) return call(p->getter, obj, {});
+        return double(obj->length);
+    }
     if (obj->kind == ObjectKind::String && name == "length")
         return double(utf16Length(obj->primitive.string));
     if (Property* p = findProperty(obj, name)) {
@@ -306,6 +311,12 @@ void Machine::assign(Object* obj, const std::string& name, const Value& v) {
     }
     std::string k = key(name);
     if (Property* own = obj->findOwn(k)) {
+        if (!visible(*own)) {
+            // A property hidden from this version is replaced by the write.
+            chargeValue(v, &own->value);
+            *own = Property{own->name, v};
+            return;
+        }
         if (own->setter) {
             Value copy = v;
             call(own->setter, obj, std::span<Value>(&copy, 1));
@@ -384,16 +395,20 @@ std::vector<std::string> Machine::enumerate(Object* obj) {
                 for (auto it = c->children.rbegin(); it != c->children.rend(); ++it)
                     if (!it->second->name.empty() && it->second->asClip())
                         names.push_back(it->second->name);
+    // The player walks each object's properties oldest first, the object before
+    // its prototypes, and hands the names out last found first.
+    std::vector<std::string> found;
     int guard = 0;
     for (Object* o = obj; o && guard < 256; o = o->proto, ++guard) {
-        const auto& props = o->properties();
-        for (auto it = props.rbegin(); it != props.rend(); ++it) {
-            std::string k = key(it->name);
+        for (const Property& p : o->properties()) {
+            std::string k = key(p.name);
             if (std::find(seen.begin(), seen.end(), k) != seen.end()) continue;
             seen.push_back(k);
-            if (!(it->flags & propFlags::DontEnum) && visible(*it)) names.push_back(it->name);
+            // Properties hidden from this version are still listed.
+            if (!(p.flags & propFlags::DontEnum)) found.push_back(p.name);
         }
     }
+    names.insert(names.end(), found.rbegin(), found.rend());
     return names;
 }
 
@@ -417,6 +432,15 @@ std::vector<Value> Machine::arrayItems(Object* obj) {
 
 void Machine::setArrayItems(Object* obj, const std::vector<Value>& items) {
     // Elements keep their places in enumeration order; only values change.
+    if (obj->kind != ObjectKind::Array) {
+        // Array methods called on other objects: their elements and "length" change.
+        uint32_t old = arrayLength(obj);
+        countOps(items.size() + old);
+        for (uint32_t i = uint32_t(items.size()); i < old; ++i) remove(obj, std::to_string(i));
+        for (size_t i = 0; i < items.size(); ++i) set(obj, std::to_string(i), items[i]);
+        set(obj, "length", double(items.size()));
+        return;
+    }
     countOps(items.size() + obj->length);
     for (uint32_t i = uint32_t(items.size()); i < obj->length; ++i)
         obj->removeOwn(key(std::to_string(i)));
@@ -598,6 +622,14 @@ bool Machine::looseEquals(const Value& a, const Value& b) {
             b.object->kind == ObjectKind::Clip)
             return a.object == b.object ||
                    (a.object->clip && a.object->clip.get() == b.object->clip.get());
+        // SWF 5 compares two objects by their values when both have one.
+        if (a.isObject() && version_ <= 5 && a.object != b.object) {
+            Value pa = comparable(a);
+            if (pa.isObject() || pa.isUndefined()) return false;
+            Value pb = comparable(b);
+            if (pb.isObject() || pb.isUndefined()) return false;
+            return looseEquals(pa, pb);
+        }
         return strictEquals(a, b);
     }
     // An object meets a primitive (undefined and null included) through its value.
@@ -625,7 +657,7 @@ Value Machine::lessThan(const Value& a, const Value& b) {
     if (noPrimitive(pa)) return false;
     Value pb = comparable(b);
     if (noPrimitive(pb)) return false;
-    if (pa.isString() && pb.isString()) return pa.string < pb.string;
+    if (pa.isString() && pb.isString()) return stringLess(pa.string, pb.string);
     double x = toNumber(pa), y = toNumber(pb);
     if (std::isnan(x) || std::isnan(y)) return {};
     return x < y;

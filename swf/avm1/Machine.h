@@ -191,6 +191,7 @@ public:
     void countOps(uint64_t n = 1);
     int callDepth = 0;
     std::vector<Value>* blockRegisters = nullptr;  // the running action block's registers
+    Object* runningFunction = nullptr;  // the script function now running (arguments.caller)
     int maxCallDepth = kMaxCallDepth;
     size_t maxScriptBytes = kMaxScriptBytes;
     bool abandoned = false;                            // the frame's scripts were abandoned
@@ -268,6 +269,7 @@ void installExternalInterface(Machine& m);
 void installFileReference(Machine& m);  // FileReference, FileReferenceList
 void installPrintJob(Machine& m);
 void installLocalConnection(Machine& m);
+void installAsNative(Machine& m);  // ASnative: last, it takes the other built-ins as they are
 
 // Helpers for built-ins.
 inline Value arg(std::span<Value> args, size_t i) { return i < args.size() ? args[i] : Value(); }

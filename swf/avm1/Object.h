@@ -28,9 +28,11 @@ enum : uint16_t {
     DontEnum = 1,
     DontDelete = 2,
     ReadOnly = 4,
-    Version6 = 0x80,  // seen only by movies of version 6 and later
-    Version7 = 0x100,
+    Version6 = 0x80,      // seen only by movies of version 6 and later
+    NotVersion6 = 0x100,  // hidden from movies of version 6 alone
+    Version7 = Version6 | NotVersion6,
     Version8 = 0x400,
+    Version8Too = 0x1000,  // another bit that hides from movies before version 8
     Version9 = 0x2000,
     Version10 = 0x4000,
 };

@@ -156,6 +156,10 @@ void installArray(Machine& m) {
         uint32_t n = m.arrayLength(self);
         if (!n) return {};
         Value v = m.arrayGet(self, n - 1);
+        // An array's element is taken as stored, past any accessor added on it.
+        if (self->kind == ObjectKind::Array)
+            if (Property* p = self->findOwn(m.key(std::to_string(n - 1))); p && p->getter)
+                v = p->value;
         // Objects that are no arrays lose the element too, not only their length.
         m.remove(self, std::to_string(n - 1));
         m.set(self, "length", double(n - 1));

@@ -208,8 +208,9 @@ void installGlobals(Machine& m) {
         std::vector<std::string> names;
         Value list = arg(args, 1);
         bool all = list.isNull();
-        if (list.isString()) {
-            std::string s = list.string;
+        if (!list.isNull() && !(list.isObject() && list.object->kind == ObjectKind::Array)) {
+            // Anything but null (every property) or an array is a comma-separated list.
+            std::string s = m.toString(list);
             size_t at = 0;
             while (true) {
                 size_t comma = s.find(',', at);
@@ -218,7 +219,7 @@ void installGlobals(Machine& m) {
                 if (comma == std::string::npos) break;
                 at = comma + 1;
             }
-        } else if (list.isObject()) {
+        } else if (!all) {
             for (const Value& v : m.arrayItems(list.object)) names.push_back(m.toString(v));
         }
         auto apply = [&](Property& p) { p.flags = uint16_t((p.flags & ~clearFlags) | set); };
@@ -233,6 +234,8 @@ void installGlobals(Machine& m) {
     const uint16_t constant = propFlags::DontEnum | propFlags::DontDelete;
     m.defineOwn(g, "NaN", NAN, constant);
     m.defineOwn(g, "Infinity", INFINITY, constant);
+    // The player leaves a global variable o, set to null.
+    m.defineOwn(g, "o", Value::null(), propFlags::DontEnum);
 
     // Error.
     Object* errorProto = m.newPlain();

@@ -21,7 +21,10 @@ void installMath(Machine& m) {
     auto unary = [&](const char* name, double (*fn)(double)) {
         defineMethod(m, math, name, [fn](Machine& m, Object*, std::span<Value> args) -> Value {
             if (args.empty()) return NAN;
-            return fn(m.toNumber(args[0]));
+            double x = m.toNumber(args[0]);
+            // The player converts a second argument too, though nothing uses it.
+            if (args.size() > 1) m.toNumber(args[1]);
+            return fn(x);
         });
     };
     unary("abs", [](double x) { return std::fabs(x); });
@@ -39,25 +42,34 @@ void installMath(Machine& m) {
     unary("tan", [](double x) { return std::tan(x); });
     defineMethod(m, math, "atan2", [](Machine& m, Object*, std::span<Value> args) -> Value {
         if (args.size() < 2) return NAN;
-        return std::atan2(m.toNumber(args[0]), m.toNumber(args[1]));
+        double y = m.toNumber(args[0]);
+        return std::atan2(y, m.toNumber(args[1]));
     });
     defineMethod(m, math, "pow", [](Machine& m, Object*, std::span<Value> args) -> Value {
-        if (args.size() < 2) return NAN;
-        return std::pow(m.toNumber(args[0]), m.toNumber(args[1]));
+        // A missing exponent is NaN, which still raises 1 to 1.
+        if (args.empty()) return NAN;
+        double x = m.toNumber(args[0]);
+        return std::pow(x, args.size() > 1 ? m.toNumber(args[1]) : NAN);
     });
     auto minmax = [&](const char* name, bool isMax) {
         defineMethod(m, math, name, [isMax](Machine& m, Object*, std::span<Value> args) -> Value {
             if (args.empty()) return isMax ? -INFINITY : INFINITY;
-            if (args.size() == 1) return m.version() >= 7 ? NAN : m.toNumber(args[0]);
-            double x = m.toNumber(args[0]), y = m.toNumber(args[1]);
+            if (args.size() == 1) {
+                double x = m.toNumber(args[0]);
+                return m.version() >= 6 ? NAN : x;
+            }
+            double x = m.toNumber(args[0]);
+            double y = m.toNumber(args[1]);
             if (std::isnan(x) || std::isnan(y)) return NAN;
             return isMax ? (x > y ? x : y) : (x < y ? x : y);
         });
     };
     minmax("max", true);
     minmax("min", false);
-    defineMethod(m, math, "random",
-                 [](Machine& m, Object*, std::span<Value>) -> Value { return m.random(); });
+    defineMethod(m, math, "random", [](Machine& m, Object*, std::span<Value> args) -> Value {
+        for (size_t i = 0; i < std::min<size_t>(args.size(), 2); ++i) m.toNumber(args[i]);
+        return m.random();
+    });
 }
 
 }  // namespace swf::avm1

@@ -24,7 +24,13 @@ void installObject(Machine& m) {
         if (v.isNullish()) return m.newPlain();
         return m.toObject(v);
     };
-    Object* ctor = constructorFunction(m, proto, make, make);
+    // Called as a function with nothing to convert, Object answers a bare
+    // object: no prototype, so it reads as "[type Object]".
+    NativeFunction call = [make](Machine& m, Object* self, std::span<Value> args) -> Value {
+        if (arg(args, 0).isNullish()) return m.newObject(nullptr);
+        return make(m, self, args);
+    };
+    Object* ctor = constructorFunction(m, proto, call, make);
     m.objectCtor = ctor;
     m.defineOwn(m.global, "Object", ctor, propFlags::DontEnum);
 
@@ -46,6 +52,9 @@ void installObject(Machine& m) {
                  [](Machine& m, Object* self, std::span<Value> args) -> Value {
                      if (!self || args.empty()) return false;
                      std::string name = m.toString(arg(args, 0));
+                     if (name.empty()) return false;
+                     // Every object holds its own __proto__.
+                     if (name == "__proto__") return self->proto != nullptr;
                      if (self->kind == ObjectKind::Array && name == "length") return true;
                      return self->findOwn(m.key(name)) != nullptr;
                  });
@@ -68,7 +77,8 @@ void installObject(Machine& m) {
                  [](Machine& m, Object* self, std::span<Value> args) -> Value {
                      std::string name = m.toString(arg(args, 0));
                      Value getter = arg(args, 1), setter = arg(args, 2);
-                     if (!self || name.empty() || !getter.isObject() || !getter.object->callable())
+                     // The setter may be null, but it must be given.
+                     if (!self || args.size() < 3 || name.empty() || !getter.isObject() || !getter.object->callable())
                          return false;
                      if (!setter.isNull() && !(setter.isObject() && setter.object->callable()) &&
                          !setter.isUndefined())
@@ -113,6 +123,8 @@ void installFunction(Machine& m) {
     defineMethod(m, proto, "call", [](Machine& m, Object* self, std::span<Value> args) -> Value {
         if (!self) return {};
         Value thisValue = arg(args, 0);
+        // Called on nothing, the function runs on the global object.
+        if (thisValue.isNullish()) thisValue = m.global;
         std::span<Value> rest = args.empty() ? args : args.subspan(1);
         return m.call(Value(self), thisValue, rest);
     });
@@ -121,7 +133,9 @@ void installFunction(Machine& m) {
         std::vector<Value> list;
         Value a = arg(args, 1);
         if (a.isObject()) list = m.arrayItems(a.object);
-        return m.call(Value(self), arg(args, 0), list);
+        Value thisValue = arg(args, 0);
+        if (thisValue.isNullish()) thisValue = m.global;
+        return m.call(Value(self), thisValue, list);
     });
 }
 

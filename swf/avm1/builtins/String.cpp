@@ -120,7 +120,12 @@ void installString(Machine& m) {
         int64_t from = toIndex(m, arg(args, 0), 0);
         if (from < 0) from = std::max<int64_t>(0, from + n);
         int64_t count = toIndex(m, arg(args, 1), n);
-        if (count < 0) count = std::max<int64_t>(0, count + n);
+        if (count < 0) {
+            // A negative length counts back from the end, and the player then
+            // answers nothing for a range that would reach the last character.
+            count = std::max<int64_t>(0, count + n);
+            if (from + count >= n) return std::string();
+        }
         return charRange(s, starts, from, from + count);
     });
     defineMethod(m, proto, "substring",

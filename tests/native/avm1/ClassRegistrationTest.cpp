@@ -33,6 +33,18 @@ TEST(Super, ConstructorCallRunsTheOneThatMadeThePrototype) {
     EXPECT_EQ(traceOf(8, a), (Lines{"A", "A", "B", "A", "B", "C"}));
 }
 
+TEST(Super, ConstructorCalledByNameRunsTheSuperclass) {
+    // B = function() { super(); trace("B"); } with super() as CallFunction "super".
+    ActionBuilder a;
+    defineTracingConstructor(a, "A");
+    ActionBuilder body;
+    body.pushInt(0).pushString("super").callFunction().pop().pushString("B").trace();
+    a.defineFunction("B", {}, body);
+    a.pushString("B").getVariable().pushString("A").getVariable().op(0x69);  // Extends
+    a.pushInt(0).pushString("B").newObject().pop();
+    EXPECT_EQ(traceOf(8, a), (Lines{"A", "B"}));
+}
+
 TEST(RegisterClass, ReturnsWhetherTheClassArgumentWasUsable) {
     // The second argument: how to push it, and what registerClass answers.
     struct Case {

@@ -32,6 +32,9 @@ Push text(const char* s) {
 Push variable(const char* name) {
     return [name](ActionBuilder& a) { a.pushString(name).getVariable(); };
 }
+Push boxedNumber(int v) {
+    return [v](ActionBuilder& a) { a.pushInt(v).pushInt(1).pushString("Number").newObject(); };
+}
 Push undefinedValue() {
     return [](ActionBuilder& a) { a.pushUndefined(); };
 }
@@ -91,7 +94,17 @@ INSTANTIATE_TEST_SUITE_P(
         Comparison{"SWF 4 literal NaN stays NaN", 4, number(NAN), number(NAN), Equals, "0"},
         Comparison{"SWF 4 reads a number prefix", 4, text("100"), text("100ABC"), Equals, "1"},
         Comparison{"SWF 5 Equals reads no prefix", 5, text("100"), text("100ABC"), Equals,
-                   "false"}),
+                   "false"},
+        // U+FF61 against U+10002 written as two encoded surrogates.
+        Comparison{"text orders by code point", 8, text("\xEF\xBD\xA1"),
+                   text("\xED\xA0\x80\xED\xB0\x82"), Less2, "true"},
+        Comparison{"SWF 5 compares two objects by value", 5, boxedNumber(1), boxedNumber(1),
+                   Equals2, "true"},
+        Comparison{"SWF 5 objects of other values differ", 5, boxedNumber(1), boxedNumber(2),
+                   Equals2, "false"},
+        Comparison{"a prefix orders first", 8, text("ab"), text("abc"), Less2, "true"},
+        Comparison{"bytes past ASCII order after it", 8, text("\xC3\xA9"), text("z"), Greater,
+                   "true"}),
     [](const testing::TestParamInfo<Comparison>& info) {
         return "Case" + std::to_string(info.index);
     });

@@ -59,6 +59,13 @@ INSTANTIATE_TEST_SUITE_P(Table, StringToNumber,
                                          TextNumber{"-2.5", 7, -2.5}, TextNumber{"abc", 7, NAN},
                                          TextNumber{"12abc", 7, NAN}, TextNumber{"", 7, NAN},
                                          TextNumber{"010", 7, 8}, TextNumber{"Infinity", 7, NAN},
+                                         // Octal and hex keep 32 bits, signed; octal needs
+                                         // no white space before it.
+                                         TextNumber{"037777777777", 6, -1},
+                                         TextNumber{"-037777777777", 6, 1},
+                                         TextNumber{" 010", 6, 10}, TextNumber{"-010", 6, -8},
+                                         TextNumber{"0x1999999981ffffff", 6, -2113929217},
+                                         TextNumber{"0x-10", 6, -16},
                                          // SWF 4 reads what is not a number as 0.
                                          TextNumber{"", 4, 0}, TextNumber{"abc", 4, 0}));
 

@@ -2,6 +2,8 @@
 // and accessors, checked on a stage's machine directly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ScriptFixture.h"
 
 namespace {
@@ -125,3 +127,133 @@ TEST(Conversions, ObjectsWithNothingToConvertWith) {
 }
 
 }  // namespace
+
+TEST(ObjectModel, EnumerationListsPrototypeNamesBeforeOwnOnes) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* base = m.newPlain();
+    for (const char* name : {"c", "b", "a", "d"}) m.set(base, name, 1.0);
+    Object* derived = m.newObject(base);
+    m.set(derived, "c", 2.0);  // shadows the prototype's c
+    m.set(derived, "e", 2.0);
+    EXPECT_EQ(m.enumerate(derived), (std::vector<std::string>{"d", "a", "b", "e", "c"}));
+}
+
+TEST(ObjectModel, OwnPropertyQueries) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* o = m.newPlain();
+    m.set(o, "name", 1.0);
+    struct Case {
+        std::vector<Value> args;
+        bool owned;
+    } cases[] = {
+        {{"name"}, true}, {{}, false}, {{""}, false}, {{"__proto__"}, true}, {{"prototype"}, false},
+    };
+    for (auto& c : cases) {
+        Value r = m.callMethod(o, "hasOwnProperty", c.args);
+        EXPECT_EQ(r.boolean, c.owned) << (c.args.empty() ? "(none)" : m.toString(c.args[0]));
+    }
+}
+
+TEST(ObjectModel, FunctionPrototypesCannotBeDeleted) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* f = m.newFunction([](Machine&, Object*, std::span<Value>) { return Value(); },
+                              m.newPlain());
+    EXPECT_FALSE(m.remove(f, "prototype"));
+    EXPECT_FALSE(m.remove(m.objectCtor, "prototype"));
+    EXPECT_TRUE(m.get(f, "prototype").isObject());
+}
+
+TEST(ObjectModel, AddPropertyNeedsTheSetterArgument) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* o = m.newPlain();
+    Object* getter = m.newFunction([](Machine&, Object*, std::span<Value>) { return Value(10.0); });
+    auto withoutSetter = args({"p", getter});
+    EXPECT_FALSE(m.callMethod(o, "addProperty", withoutSetter).boolean);
+    auto nullSetter = args({"p", getter, Value::null()});
+    EXPECT_TRUE(m.callMethod(o, "addProperty", nullSetter).boolean);
+    EXPECT_EQ(m.get(o, "p").number, 10.0);
+}
+
+TEST(ObjectModel, ArrayMethodsOnPlainObjectsUpdateLength) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* o = m.newPlain();
+    m.set(o, "0", "a");
+    m.set(o, "1", "b");
+    m.set(o, "2", "c");
+    m.set(o, "length", 3.0);
+    auto call = args({o, 1.0, 1.0});
+    m.callMethod(m.get(m.arrayProto, "splice"), "call", call);
+    EXPECT_EQ(m.get(o, "length").number, 2.0);
+    EXPECT_EQ(m.get(o, "1").string, "c");
+    EXPECT_TRUE(m.get(o, "2").isUndefined());
+}
+
+TEST(ObjectModel, ObjectCalledWithNothingAnswersABareObject) {
+    ScriptMovie movie(7, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Value bare = m.call(m.objectCtor, Value(), {});
+    ASSERT_TRUE(bare.isObject());
+    EXPECT_EQ(m.toString(bare), "[type Object]");
+    Value made = m.construct(m.objectCtor, {});
+    EXPECT_EQ(m.toString(made), "[object Object]");
+}
+
+TEST(ObjectModel, SubstrWithNegativeLengthStopsBeforeTheLastCharacter) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    struct Case {
+        double from, length;
+        const char* expected;
+    } cases[] = {{0, -1, "abc"}, {-3, -2, "bc"}, {-3, -1, ""}, {-2, -2, ""}, {-3, 4, "bcd"}};
+    for (auto& c : cases) {
+        auto a = args({c.from, c.length});
+        EXPECT_EQ(m.toString(m.callMethod(Value("abcd"), "substr", a)), c.expected)
+            << c.from << ", " << c.length;
+    }
+}
+
+TEST(ObjectModel, VersionFlagsHideFromSomeVersionsOnly) {
+    struct Case {
+        int flag;
+        std::vector<int> hiddenIn;
+    } cases[] = {
+        {0x80, {5}}, {0x100, {6}}, {0x400, {5, 6, 7}}, {0x1000, {5, 6, 7}}, {0x2000, {5, 6, 7, 8}},
+    };
+    for (int version : {5, 6, 7, 8, 9}) {
+        ScriptMovie movie(version, {ActionBuilder()});
+        Machine& m = movie.machine();
+        for (auto& c : cases) {
+            Object* o = m.newPlain();
+            m.set(o, "prop", 1.0);
+            auto call = args({o, "prop", double(c.flag)});
+            m.call(m.get(m.global, "ASSetPropFlags"), Value(), call);
+            bool hidden = std::find(c.hiddenIn.begin(), c.hiddenIn.end(), version) !=
+                          c.hiddenIn.end();
+            EXPECT_EQ(m.get(o, "prop").isUndefined(), hidden) << c.flag << " in " << version;
+            // Hidden or not, the property is listed and a write makes it plain again.
+            EXPECT_EQ(m.enumerate(o), (std::vector<std::string>{"prop"}));
+            m.set(o, "prop", 2.0);
+            EXPECT_EQ(m.get(o, "prop").number, 2.0);
+        }
+    }
+}
+
+TEST(ObjectModel, SetPropFlagsTakesNamesFromAnyValueButArrays) {
+    ScriptMovie movie(8, {ActionBuilder()});
+    Machine& m = movie.machine();
+    Object* o = m.newPlain();
+    for (const char* n : {"a", "b", "c", "undefined"}) m.set(o, n, 1.0);
+    Object* names = m.newPlain();
+    m.set(names, "toString",
+          m.newFunction([](Machine&, Object*, std::span<Value>) { return Value("a,b"); }));
+    auto byObject = args({o, names, 1.0});
+    m.call(m.get(m.global, "ASSetPropFlags"), Value(), byObject);
+    auto byUndefined = args({o, Value(), 1.0});
+    m.call(m.get(m.global, "ASSetPropFlags"), Value(), byUndefined);
+    EXPECT_EQ(m.enumerate(o), (std::vector<std::string>{"c"}));
+}
