@@ -129,6 +129,84 @@ TEST(TextFieldScript, TextFormatConvertsWhatItIsGiven) {
               (Lines{"-10.9", "-10", "4294967286", "true", "-10.9", "null", "-10", "null"}));
 }
 
+TEST(TextFieldScript, TextFormatWritesRoundHalvesToEvenAndKeepMarginsPositive) {
+    struct Case {
+        const char* member;
+        double written;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"size", 2.5, "2"},      {"size", 1.5, "2"},        {"size", -10.5, "-10"},
+        {"size", -10.9, "-11"},  {"indent", -9.5, "-10"},   {"leading", 19.5, "20"},
+        {"leftMargin", -3, "0"}, {"rightMargin", 2.5, "2"}, {"blockIndent", -1.2, "-1"},
+    };
+    for (const Case& c : cases) {
+        ActionBuilder a;
+        a.pushString("f").pushInt(0).pushString("TextFormat").newObject().setVariable();
+        setMember(a, "f", c.member, [&](ActionBuilder& b) { b.pushDouble(c.written); });
+        traceMember(a, "f", c.member);
+        EXPECT_EQ(traceOf(8, a), (Lines{c.expected})) << c.member << " = " << c.written;
+    }
+    // An alignment write of null or undefined is ignored.
+    ActionBuilder a;
+    a.pushString("f").pushInt(0).pushString("TextFormat").newObject().setVariable();
+    setMember(a, "f", "align", [](ActionBuilder& b) { b.pushString("right"); });
+    setMember(a, "f", "align", [](ActionBuilder& b) { b.pushNull(); });
+    traceMember(a, "f", "align");
+    EXPECT_EQ(traceOf(8, a), (Lines{"right"}));
+}
+
+TEST(TextFieldScript, TextColorIsTheColorNewTextGets) {
+    ActionBuilder a;
+    createField(a, "t", 1);
+    setMember(a, "t", "text", [](ActionBuilder& b) { b.pushString("abc"); });
+    setMember(a, "t", "textColor", [](ActionBuilder& b) { b.pushInt(0xFFFFFF); });
+    // f = new TextFormat(); f.color = 0x808080; t.setTextFormat(f);
+    a.pushString("f").pushInt(0).pushString("TextFormat").newObject().setVariable();
+    setMember(a, "f", "color", [](ActionBuilder& b) { b.pushInt(0x808080); });
+    callOn(a, "t", "setTextFormat", 1, [](ActionBuilder& b) {
+        b.pushString("f").getVariable();
+    }).pop();
+    traceMember(a, "t", "textColor");
+    callOn(a, "t", "setNewTextFormat", 1, [](ActionBuilder& b) {
+        b.pushString("f").getVariable();
+    }).pop();
+    traceMember(a, "t", "textColor");
+    EXPECT_EQ(traceOf(8, a), (Lines{"16777215", "8421504"}));
+}
+
+TEST(TextFieldScript, ScrollWritesStopAtTheFurthestScroll) {
+    ActionBuilder a;
+    createField(a, "t", 1);  // 100 by 50 pixels
+    setMember(a, "t", "text", [](ActionBuilder& b) { b.pushString("short"); });
+    setMember(a, "t", "scroll", [](ActionBuilder& b) { b.pushInt(3); });
+    traceMember(a, "t", "scroll");
+    setMember(a, "t", "hscroll", [](ActionBuilder& b) { b.pushInt(10); });
+    traceMember(a, "t", "hscroll");
+    EXPECT_EQ(traceOf(8, a), (Lines{"1", "0"}));
+}
+
+TEST(TextFieldScript, SizeWritesResizeTheBoxNotTheScale) {
+    ActionBuilder a;
+    createField(a, "t", 1);
+    setMember(a, "t", "_xscale", [](ActionBuilder& b) { b.pushInt(200); });
+    setMember(a, "t", "_width", [](ActionBuilder& b) { b.pushInt(20); });
+    traceMember(a, "t", "_width");
+    traceMember(a, "t", "_xscale");
+    EXPECT_EQ(traceOf(8, a), (Lines{"40", "200"}));
+}
+
+TEST(TextFieldScript, VariablePathsRunThroughPlainObjects) {
+    // o = {v: "x"}; t.variable = "o.v": the text follows at the frame's update.
+    ActionBuilder a;
+    createField(a, "t", 1);
+    a.pushString("o").pushString("v").pushString("x").pushInt(1).initObject().setVariable();
+    setMember(a, "t", "variable", [](ActionBuilder& b) { b.pushString("o.v"); });
+    setMember(a, "t", "text", [](ActionBuilder& b) { b.pushString("typed"); });
+    a.pushString("o").getVariable().pushString("v").getMember().trace();
+    EXPECT_EQ(traceOf(8, a), (Lines{"typed"}));
+}
+
 TEST(TextFieldScript, FormatsAreKeptPerCharacter) {
     ActionBuilder a;
     createField(a, "t", 1);
