@@ -295,7 +295,9 @@ const Accessor kAccessors[] = {
          if (v.type == Value::Type::Boolean) {
              t.autoSize = v.boolean ? AutoSize::Left : AutoSize::None;
          } else {
+             // The names in any case.
              std::string s = m.toString(v);
+             for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
              t.autoSize = s == "left"     ? AutoSize::Left
                           : s == "center" ? AutoSize::Center
                           : s == "right"  ? AutoSize::Right

@@ -87,6 +87,7 @@ TEST(TextFieldScript, PropertySettersConvertWhatTheyAreGiven) {
         {"autoSize", [](ActionBuilder& b) { b.pushBool(true); }, "left"},
         {"autoSize", [](ActionBuilder& b) { b.pushString("center"); }, "center"},
         {"autoSize", [](ActionBuilder& b) { b.pushString("middle"); }, "none"},
+        {"autoSize", [](ActionBuilder& b) { b.pushString("RIght"); }, "right"},
         {"maxChars", [](ActionBuilder& b) { b.pushDouble(7.8); }, "7"},
         {"wordWrap", [](ActionBuilder& b) { b.pushInt(2); }, "true"},
         {"restrict", [](ActionBuilder& b) { b.pushNull(); }, "null"},
