@@ -568,6 +568,7 @@ void installTextField(Machine& m) {
     Object* ctor =
         m.newFunction([](Machine&, Object*, std::span<Value>) -> Value { return {}; }, proto);
     m.defineOwn(m.global, "TextField", ctor, propFlags::DontEnum);
+    installStyleSheet(m, ctor);
     for (const Accessor& a : kAccessors) {
         // Movies before version 8 see the Flash 8 text settings as plain slots.
         if (m.version() < 8 && isFlash8Setting(a.name)) {

@@ -208,6 +208,34 @@ TEST(TextFieldScript, VariablePathsRunThroughPlainObjects) {
     EXPECT_EQ(traceOf(8, a), (Lines{"typed"}));
 }
 
+TEST(TextFieldScript, StyleSheetKeepsStylesAndTheirTextFormats) {
+    // s = new TextField.StyleSheet(); s.parseCSS(".x { color: #FF0000; font-size: 20px }");
+    ActionBuilder a;
+    a.pushString("s").pushInt(0).pushString("TextField").getVariable();
+    a.pushString("StyleSheet").op(0x53).setVariable();  // NewMethod
+    callOn(a, "s", "parseCSS", 1, [](ActionBuilder& b) {
+        b.pushString(".x { color: #FF0000; font-size: 20px }");
+    }).trace();
+    callOn(a, "s", "getStyle", 1, [](ActionBuilder& b) { b.pushString(".x"); });
+    a.pushString("fontSize").getMember().trace();
+    a.pushString("s").getVariable().pushString("_styles").getMember().pushString(".x").getMember();
+    a.pushString("color").getMember().trace();
+    a.pushString("s").getVariable().pushString("_styles").getMember().pushString(".x").getMember();
+    a.pushString("size").getMember().trace();
+    // A style that is not an object reads back as null, its name still kept.
+    callOn(a, "s", "setStyle", 2, [](ActionBuilder& b) { b.pushInt(3).pushString("n"); }).pop();
+    callOn(a, "s", "getStyle", 1, [](ActionBuilder& b) { b.pushString("n"); }).trace();
+    callOn(a, "s", "getStyleNames", 0, [](ActionBuilder&) {})
+        .pushString("length")
+        .getMember()
+        .trace();
+    callOn(a, "s", "parseCSS", 1, [](ActionBuilder& b) {
+        b.pushString("bad selector {}");
+    }).trace();
+    // A value keeps the white space before the block's end.
+    EXPECT_EQ(traceOf(8, a), (Lines{"true", "20px ", "16711680", "20", "null", "2", "false"}));
+}
+
 TEST(TextFieldScript, FormatsAreKeptPerCharacter) {
     ActionBuilder a;
     createField(a, "t", 1);
