@@ -43,6 +43,11 @@ public:
     int scroll = 1, hscroll = 0;
     // The selection, as character indices; the caret is at its end.
     size_t selectionBegin = 0, selectionEnd = 0;
+    // What taking the focus from a script or the Tab key does.
+    void selectAll() {
+        selectionBegin = 0;
+        selectionEnd = text_.size();
+    }
     TextFormat newFormat;  // every attribute set
     void changed() { ++version_; }
     uint64_t version() const { return version_; }

@@ -236,6 +236,25 @@ TEST(TextFieldScript, StyleSheetKeepsStylesAndTheirTextFormats) {
     EXPECT_EQ(traceOf(8, a), (Lines{"true", "20px ", "16711680", "20", "null", "2", "false"}));
 }
 
+TEST(TextFieldScript, FocusFromAScriptSelectsAllTheText) {
+    ActionBuilder a;
+    createField(a, "t", 1);
+    setMember(a, "t", "text", [](ActionBuilder& b) { b.pushString("abcd"); });
+    auto focusAndReplace = [&] {
+        a.pushString("t").getVariable().pushInt(1).pushString("Selection").getVariable();
+        a.pushString("setFocus").callMethod().pop();
+        callOn(a, "t", "replaceSel", 1, [](ActionBuilder& b) { b.pushString("|"); }).pop();
+        traceMember(a, "t", "text");
+    };
+    focusAndReplace();
+    // Setting the text keeps the caret; focusing the focused field selects all again.
+    setMember(a, "t", "text", [](ActionBuilder& b) { b.pushString("abcd"); });
+    callOn(a, "t", "replaceSel", 1, [](ActionBuilder& b) { b.pushString("|"); }).pop();
+    traceMember(a, "t", "text");
+    focusAndReplace();
+    EXPECT_EQ(traceOf(8, a), (Lines{"|", "a|bcd", "|"}));
+}
+
 TEST(TextFieldScript, FormatsAreKeptPerCharacter) {
     ActionBuilder a;
     createField(a, "t", 1);
