@@ -24,6 +24,11 @@ class TextFieldModel {
 public:
     // An empty field as createTextField makes it.
     TextFieldModel();
+    // The movie whose embedded fonts the field draws with.
+    void setMovie(const Movie& movie) {
+        if (movie_ != &movie) changed();
+        movie_ = &movie;
+    }
     // A field as DefineEditText describes it, its fonts looked up in `movie`.
     TextFieldModel(const EditTextTag& tag, const Movie& movie);
 

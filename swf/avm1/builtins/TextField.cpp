@@ -111,9 +111,11 @@ TextMeasure measure(Machine& m, TextFieldModel& model) {
     TextMeasure t;
     for (const LineBox& l : layout.lines) {
         t.width = std::max(t.width, pixels(l.width));
-        t.height += pixels(l.ascent + l.descent);
+        t.height += pixels(l.ascent + l.descent + l.leading);
     }
     t.lines = int(layout.lines.size());
+    // The leading counts between lines, and under a lone line.
+    if (t.lines > 1) t.height -= pixels(layout.lines.back().leading);
     if (model.text().empty()) t.width = t.height = 0;
     return t;
 }

@@ -255,6 +255,47 @@ TEST(TextFieldScript, FocusFromAScriptSelectsAllTheText) {
     EXPECT_EQ(traceOf(8, a), (Lines{"|", "a|bcd", "|"}));
 }
 
+// A field a script makes draws with the movie's embedded font, and its
+// text height counts the leading between lines, or under a lone line.
+TEST(TextFieldScript, ScriptFieldsMeasureWithEmbeddedFontsAndLeading) {
+    struct Case {
+        const char* text;
+        bool multiline;
+        const char* height;
+    };
+    for (const Case& c : {Case{"A", false, "25"}, Case{"A\rA\rA", true, "70"}}) {
+        ActionBuilder a;
+        createField(a, "t", 1);
+        setMember(a, "t", "embedFonts", [](ActionBuilder& b) { b.pushBool(true); });
+        setMember(a, "t", "multiline", [&](ActionBuilder& b) { b.pushBool(c.multiline); });
+        // f = new TextFormat("Box", 20); f.leading = 5; t.setNewTextFormat(f);
+        a.pushString("f").pushInt(20).pushString("Box").pushInt(2).pushString("TextFormat");
+        a.newObject().setVariable();
+        setMember(a, "f", "leading", [](ActionBuilder& b) { b.pushInt(5); });
+        callOn(a, "t", "setNewTextFormat", 1, [](ActionBuilder& b) {
+            b.pushString("f").getVariable();
+        }).pop();
+        setMember(a, "t", "text", [&](ActionBuilder& b) { b.pushString(c.text); });
+        traceMember(a, "t", "textHeight");
+        std::vector<std::string> traced;
+        native::NativeHost host([&](std::string_view line) { traced.emplace_back(line); });
+        testing_support::SwfWriter w(8, 2000, 2000, 12);
+        testing_support::ShapeBuilder square;
+        square.fill0(1)
+            .moveTo(0, -1024)
+            .lineTo(1024, -1024)
+            .lineTo(1024, 0)
+            .lineTo(0, 0)
+            .lineTo(0, -1024);
+        w.defineFont23(1, 2, "Box", {square}, {'A'});
+        w.doAction(a);
+        w.showFrame();
+        swf::Stage stage(swf::loadMovie(w.bytes(), native::nativeImageDecoder()), &host);
+        stage.tick();
+        EXPECT_EQ(traced, (Lines{c.height})) << c.text;
+    }
+}
+
 TEST(TextFieldScript, FormatsAreKeptPerCharacter) {
     ActionBuilder a;
     createField(a, "t", 1);
