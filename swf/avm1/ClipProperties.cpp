@@ -188,12 +188,11 @@ void setClipProperty(Machine& m, DisplayObject& obj, int index, const Value& v) 
         case 9: {
             if (!number(d) || d < 0) break;
             if (obj.kind() == DisplayKind::EditText) {
-                // A text field changes its own size, keeping its scale.
+                // A text field's box takes the size as it is, keeping the
+                // field's scale (which then applies to the new box).
                 TextFieldModel& field = static_cast<EditText&>(obj).model(m.stage().movie());
-                double scale = index == 8 ? scaleX(t) : scaleY(t);
-                if (scale == 0) break;
                 // Its size is kept in whole twips, cut toward zero.
-                float size = float(std::trunc(d * 20 / std::abs(scale)));
+                float size = float(std::trunc(d * 20));
                 if (index == 8)
                     field.bounds.xMax = field.bounds.xMin + size;
                 else

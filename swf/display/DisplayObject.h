@@ -220,6 +220,7 @@ public:
     }
     TextFieldModel& model(const Movie& movie) {
         if (!model_) model_ = std::make_unique<TextFieldModel>(field(), movie);
+        model_->setMovie(movie);  // a script's field finds the movie's fonts too
         return *model_;
     }
     Rect ownBounds() const override { return model_ ? model_->bounds : field().bounds; }

@@ -461,7 +461,8 @@ bool Interaction::keyPress(int buttonKey) {
             if (child.kind() == DisplayKind::Button) {
                 MovieClip* target = actionTarget(child);
                 if (buttonTook || !target || !enabled(m, child)) continue;
-                for (const ButtonCondAction& action : static_cast<Button&>(child).button().condActions)
+                for (const ButtonCondAction& action :
+                     static_cast<Button&>(child).button().condActions)
                     if (action.keyCode == buttonKey) {
                         waiting.push_back({child.handle(), target, action.actions});
                         buttonTook = true;
@@ -541,7 +542,11 @@ void Interaction::dropFocusWithin(DisplayObject& obj) {
 
 void Interaction::tabFocus(bool backwards) {
     DisplayObject* next = nextInTabOrder(stage_, focus_.get(), backwards);
-    if (!next || next == focus_.get()) return;
+    if (!next) return;
+    // A text field the Tab key reaches, even the one it leaves, has all its text selected.
+    if (next->kind() == DisplayKind::EditText)
+        static_cast<EditText*>(next)->model(stage_.movie()).selectAll();
+    if (next == focus_.get()) return;
     // The Tab key rolls out of what the mouse or the last Tab was over and
     // over what it focuses, as the mouse would.
     DisplayObject* was = hovered_.get();

@@ -81,7 +81,9 @@ TextFieldModel::TextFieldModel(const EditTextTag& tag, const Movie& movie)
     c.size = s.format.size;
     c.color = s.format.color;
     ParagraphFormat p;
-    p.align = s.format.align;
+    // An HTML field placed without text starts left aligned.
+    bool noText = !tag.initialText || tag.initialText->empty();
+    p.align = tag.html && noText ? TextAlign::Left : s.format.align;
     p.leftMargin = s.format.leftMargin;
     p.rightMargin = s.format.rightMargin;
     p.indent = s.format.indent;
@@ -162,6 +164,9 @@ void TextFieldModel::compactFormats() {
 void TextFieldModel::setHtml(std::string_view html) {
     // Before version 7 every field reads p, li and br as a multiline one does.
     HtmlReading how{multiline || movieVersion < 7, condenseWhite, movieVersion < 8};
+    // Before version 8, HTML's paragraphs are left aligned unless it says
+    // otherwise, and so is the text typed after it.
+    if (movieVersion < 8) newFormat.align = TextAlign::Left;
     FormattedText read = readHtml(html, newFormat, how);
     text_ = std::move(read.text);
     formats_ = std::move(read.formats);

@@ -24,6 +24,11 @@ class TextFieldModel {
 public:
     // An empty field as createTextField makes it.
     TextFieldModel();
+    // The movie whose embedded fonts the field draws with.
+    void setMovie(const Movie& movie) {
+        if (movie_ != &movie) changed();
+        movie_ = &movie;
+    }
     // A field as DefineEditText describes it, its fonts looked up in `movie`.
     TextFieldModel(const EditTextTag& tag, const Movie& movie);
 
@@ -43,6 +48,11 @@ public:
     int scroll = 1, hscroll = 0;
     // The selection, as character indices; the caret is at its end.
     size_t selectionBegin = 0, selectionEnd = 0;
+    // What taking the focus from a script or the Tab key does.
+    void selectAll() {
+        selectionBegin = 0;
+        selectionEnd = text_.size();
+    }
     TextFormat newFormat;  // every attribute set
     void changed() { ++version_; }
     uint64_t version() const { return version_; }

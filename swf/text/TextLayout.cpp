@@ -326,6 +326,7 @@ void layoutField(const FieldSettings& settings, const StyledText& styled, Device
         box.top = top;
         box.ascent = l.ascent;
         box.descent = l.descent;
+        box.leading = pf.leading;
         box.firstGlyph = out.glyphs.size();
         float baseline = top + l.ascent;
         float pen = x, right = x;

@@ -86,6 +86,7 @@ struct PlacedGlyph {
 struct LineBox {
     float x = 0, top = 0, width = 0;  // twips; x where the first glyph starts
     float ascent = 0, descent = 0;
+    float leading = 0;  // twips below the line, before the next one
     size_t firstGlyph = 0, glyphCount = 0;
 };
 

@@ -46,6 +46,9 @@ void installSelection(Machine& m) {
             d = m.resolveTarget(m.currentClip(), target.string);
         if (!d && !target.isNullish()) return false;
         if (d && !takesFocus(m.stage(), *d)) return false;
+        // A text field given the focus, even again, has all its text selected.
+        if (d && d->kind() == DisplayKind::EditText)
+            static_cast<EditText*>(d)->model(m.stage().movie()).selectAll();
         m.stage().interaction().setFocus(d);
         return true;
     });

@@ -40,20 +40,32 @@ Object* variableOwner(Machine& m, EditText& field, const std::string& path, std:
     size_t split = path.find_last_of(":.");
     DisplayObject* owner = field.parent;
     name = path;
-    if (split != std::string::npos) {
-        owner = m.resolveTarget(field.parent, path.substr(0, split));
-        name = path.substr(split + 1);
+    if (split == std::string::npos) return name.empty() ? nullptr : m.clipObject(*owner);
+    std::string prefix = path.substr(0, split);
+    name = path.substr(split + 1);
+    if (name.empty()) return nullptr;
+    if ((owner = m.resolveTarget(field.parent, prefix))) return m.clipObject(*owner);
+    // A dotted path may also run through plain objects the clips hold.
+    if (prefix.find_first_of("/:") != std::string::npos) return nullptr;
+    Object* at = m.clipObject(*field.parent);
+    for (size_t begin = 0; at && begin <= prefix.size();) {
+        size_t end = std::min(prefix.find('.', begin), prefix.size());
+        Value v = m.get(at, prefix.substr(begin, end - begin));
+        at = v.isObject() ? v.object : nullptr;
+        begin = end + 1;
     }
-    return owner && !name.empty() ? m.clipObject(*owner) : nullptr;
+    return at;
 }
 
 // The text shows the bound variable's value; a field placed with text
 // gives an unset variable its text.
-void pullVariable(Machine& m, EditText& field, TextFieldModel& t) {
+// A variable a plain object holds reaches the text only at the frame's
+// update (`everyFrame`); a clip's shows at once.
+void pullVariable(Machine& m, EditText& field, TextFieldModel& t, bool everyFrame = false) {
     if (t.variable.empty()) return;
     std::string name;
     Object* owner = variableOwner(m, field, t.variable, name);
-    if (!owner) return;
+    if (!owner || (!everyFrame && owner->kind != ObjectKind::Clip)) return;
     Value v = m.get(owner, name);
     if (v.isUndefined()) {
         if (!t.boundValue && !t.text().empty()) m.set(owner, name, encodeUtf8(t.text()));
@@ -99,9 +111,11 @@ TextMeasure measure(Machine& m, TextFieldModel& model) {
     TextMeasure t;
     for (const LineBox& l : layout.lines) {
         t.width = std::max(t.width, pixels(l.width));
-        t.height += pixels(l.ascent + l.descent);
+        t.height += pixels(l.ascent + l.descent + l.leading);
     }
     t.lines = int(layout.lines.size());
+    // The leading counts between lines, and under a lone line.
+    if (t.lines > 1) t.height -= pixels(layout.lines.back().leading);
     if (model.text().empty()) t.width = t.height = 0;
     return t;
 }
@@ -117,6 +131,16 @@ int visibleLines(Machine& m, TextFieldModel& model) {
         ++n;
     }
     return std::max(n, 1);
+}
+
+// The furthest the field scrolls: the first line that still fills the
+// view, and the pixels the widest line runs past it.
+int maxScroll(Machine& m, TextFieldModel& model) {
+    return std::max(1, measure(m, model).lines - visibleLines(m, model) + 1);
+}
+int maxHorizontalScroll(Machine& m, TextFieldModel& model) {
+    double visible = pixels(model.bounds.xMax - model.bounds.xMin - 2 * kFieldGutter);
+    return int(std::max(0.0, std::round(measure(m, model).width - visible)));
 }
 
 const char* autoSizeName(AutoSize a) {
@@ -228,13 +252,10 @@ const Accessor kAccessors[] = {
     {"scroll", [](Machine&, Object*, TextFieldModel& t) -> Value { return double(t.scroll); },
      [](Machine& m, Object*, TextFieldModel& t, const Value& v) {
          double n = m.toNumber(v);
-         if (std::isfinite(n)) t.scroll = std::max(1, toInt32(n));
+         if (std::isfinite(n)) t.scroll = std::clamp(toInt32(n), 1, maxScroll(m, t));
      }},
     {"maxscroll",
-     [](Machine& m, Object*, TextFieldModel& t) -> Value {
-         int lines = measure(m, t).lines;
-         return double(std::max(1, lines - visibleLines(m, t) + 1));
-     },
+     [](Machine& m, Object*, TextFieldModel& t) -> Value { return double(maxScroll(m, t)); },
      nullptr},
     {"borderColor",
      [](Machine&, Object*, TextFieldModel& t) -> Value { return double(t.borderColor); },
@@ -250,7 +271,8 @@ const Accessor kAccessors[] = {
      }},
     {"textColor",
      [](Machine&, Object*, TextFieldModel& t) -> Value {
-         return double(t.formatAt(0).color.value_or(0));
+         // The color new text gets, whatever the text already has.
+         return double(t.newFormat.color.value_or(0));
      },
      [](Machine& m, Object*, TextFieldModel& t, const Value& v) {
          TextFormat f;
@@ -275,7 +297,9 @@ const Accessor kAccessors[] = {
          if (v.type == Value::Type::Boolean) {
              t.autoSize = v.boolean ? AutoSize::Left : AutoSize::None;
          } else {
+             // The names in any case.
              std::string s = m.toString(v);
+             for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
              t.autoSize = s == "left"     ? AutoSize::Left
                           : s == "center" ? AutoSize::Center
                           : s == "right"  ? AutoSize::Right
@@ -314,19 +338,31 @@ const Accessor kAccessors[] = {
          return t.variable.empty() ? Value::null() : Value(t.variable);
      },
      [](Machine& m, Object* self, TextFieldModel& t, const Value& v) {
+         EditText& field = *fieldOf(self);
          t.variable = v.isNullish() ? std::string() : m.toString(v);
          t.boundValue.reset();
-         pullVariable(m, *fieldOf(self), t);
+         // Bound to a variable not set yet, a placed field starts over from
+         // the text it was placed with, and gives the variable that.
+         std::string name;
+         Object* owner = t.variable.empty() ? nullptr : variableOwner(m, field, t.variable, name);
+         if (owner && field.character() && m.get(owner, name).isUndefined()) {
+             const auto& initial = field.field().initialText;
+             std::string_view text = initial ? std::string_view(*initial) : "";
+             if (t.html)
+                 t.setHtml(text);
+             else
+                 t.setText(decodeUtf8(text));
+         }
+         pullVariable(m, field, t);
      }},
     {"hscroll", [](Machine&, Object*, TextFieldModel& t) -> Value { return double(t.hscroll); },
      [](Machine& m, Object*, TextFieldModel& t, const Value& v) {
          double n = m.toNumber(v);
-         if (std::isfinite(n)) t.hscroll = std::max(0, toInt32(n));
+         if (std::isfinite(n)) t.hscroll = std::clamp(toInt32(n), 0, maxHorizontalScroll(m, t));
      }},
     {"maxhscroll",
      [](Machine& m, Object*, TextFieldModel& t) -> Value {
-         double visible = pixels(t.bounds.xMax - t.bounds.xMin - 2 * kFieldGutter);
-         return std::max(0.0, std::round(measure(m, t).width - visible));
+         return double(maxHorizontalScroll(m, t));
      },
      nullptr},
     {"maxChars",
@@ -477,7 +513,7 @@ void syncBoundFields(Machine& m) {
         if (d->kind() == DisplayKind::EditText) {
             auto& field = static_cast<EditText&>(*d);
             TextFieldModel& t = field.model(m.stage().movie());
-            if (!t.variable.empty()) pullVariable(m, field, t);
+            if (!t.variable.empty()) pullVariable(m, field, t, true);
         }
         if (Container* c = d->asContainer())
             for (auto& [depth, child] : c->children) work.push_back(child.get());
@@ -534,6 +570,7 @@ void installTextField(Machine& m) {
     Object* ctor =
         m.newFunction([](Machine&, Object*, std::span<Value>) -> Value { return {}; }, proto);
     m.defineOwn(m.global, "TextField", ctor, propFlags::DontEnum);
+    installStyleSheet(m, ctor);
     for (const Accessor& a : kAccessors) {
         // Movies before version 8 see the Flash 8 text settings as plain slots.
         if (m.version() < 8 && isFlash8Setting(a.name)) {

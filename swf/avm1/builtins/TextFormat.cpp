@@ -2,6 +2,7 @@
 // accessor on the prototype that converts what scripts write (sizes and
 // margins to integers, colours to 32-bit unsigned, names checked) and keeps
 // the value in a slot scripts cannot name.
+#include <algorithm>
 #include <cmath>
 
 #include "../Conversions.h"
@@ -11,7 +12,8 @@ namespace swf::avm1 {
 
 namespace {
 
-enum class Kind { Font, String, Integer, Color, Boolean, Align, Number, TabStops, Display };
+// Margin: an Integer that a property write keeps at zero or more.
+enum class Kind { Font, String, Integer, Margin, Color, Boolean, Align, Number, TabStops, Display };
 
 struct Attribute {
     const char* name;
@@ -29,8 +31,8 @@ constexpr Attribute kAttributes[] = {
     {"url", Kind::String},
     {"target", Kind::String},
     {"align", Kind::Align},
-    {"leftMargin", Kind::Integer},
-    {"rightMargin", Kind::Integer},
+    {"leftMargin", Kind::Margin},
+    {"rightMargin", Kind::Margin},
     {"indent", Kind::Integer},
     {"leading", Kind::Integer},
     {"blockIndent", Kind::Integer},
@@ -57,14 +59,20 @@ void store(Machine& m, Object* o, const char* name, const Value& v) {
 
 double truncated(Machine& m, const Value& v) { return double(toInt32(m.toNumber(v))); }
 
+// A property write rounds halves to even; the constructor cuts toward zero.
+double rounded(Machine& m, const Value& v) {
+    return double(toInt32(std::nearbyint(m.toNumber(v))));
+}
+
 // The value a write leaves, or nothing when the write is ignored.
-std::optional<Value> convert(Machine& m, Kind kind, const Value& v) {
+std::optional<Value> convert(Machine& m, Kind kind, const Value& v, bool constructing) {
     if (kind == Kind::Display) {
         // Anything but a known name makes a block.
         std::string s = v.isNullish() ? "" : m.toString(v);
         return Value(s == "inline" || s == "none" ? s : std::string("block"));
     }
-    if (v.isNullish()) return Value::null();
+    // An alignment is only ever one of the names.
+    if (v.isNullish()) return kind == Kind::Align ? std::nullopt : std::optional(Value::null());
     switch (kind) {
         case Kind::String:
             return Value(m.toString(v));
@@ -75,7 +83,9 @@ std::optional<Value> convert(Machine& m, Kind kind, const Value& v) {
             return Value(encodeUtf8(name));
         }
         case Kind::Integer:
-            return Value(truncated(m, v));
+            return Value(constructing ? truncated(m, v) : rounded(m, v));
+        case Kind::Margin:
+            return Value(constructing ? truncated(m, v) : std::max(0.0, rounded(m, v)));
         case Kind::Color:
             return Value(double(uint32_t(toInt32(m.toNumber(v)))));
         case Kind::Boolean:
@@ -168,7 +178,7 @@ void installTextFormat(Machine& m) {
             store(m, self, "display", std::string("block"));
             for (size_t i = 0; i < kConstructorArguments && i < args.size(); ++i) {
                 const Attribute& a = kAttributes[i];
-                if (auto v = convert(m, a.kind, args[i])) store(m, self, a.name, *v);
+                if (auto v = convert(m, a.kind, args[i], true)) store(m, self, a.name, *v);
             }
             return {};
         },
@@ -187,7 +197,7 @@ void installTextFormat(Machine& m) {
         Object* setter =
             m.newFunction([name, kind](Machine& m, Object* self, std::span<Value> args) -> Value {
                 if (!self) return {};
-                if (auto v = convert(m, kind, arg(args, 0))) store(m, self, name, *v);
+                if (auto v = convert(m, kind, arg(args, 0), false)) store(m, self, name, *v);
                 return {};
             });
         Property& p = proto->addOwn(m.key(name), name, Value(), 0);

@@ -15,6 +15,8 @@ TextFormat readTextFormatObject(Machine& m, const Value& v);
 // TextFormat.getTextExtent: how big `args[0]` is in `format` ({width,
 // height, ascent, descent, textFieldWidth, textFieldHeight}, pixels).
 Value textExtent(Machine& m, Object* format, std::span<Value> args);
+// TextField.StyleSheet, made a member of the TextField constructor.
+void installStyleSheet(Machine& m, Object* textFieldConstructor);
 // MovieClip.createTextField(name, depth, x, y, width, height) on `parent`.
 Value createTextField(Machine& m, MovieClip& parent, std::span<Value> args);
 // Input after the stage's interaction handled it: a click on an input field

@@ -210,4 +210,33 @@ TEST(HtmlText, FieldFormatTakesTheFontStyleOnlyWithoutHtml) {
     }
 }
 
+// A placed field's alignment holds for its new text, except in an HTML
+// field placed without text; before version 8 reading HTML leaves the new
+// text left aligned.
+TEST(HtmlText, PlacedAlignmentHoldsUnlessHtmlSaysOtherwise) {
+    struct Case {
+        int version;
+        bool html;
+        const char* initial;
+        swf::TextAlign expected;
+    };
+    const Case cases[] = {
+        {8, false, "", swf::TextAlign::Center},     {8, true, "", swf::TextAlign::Left},
+        {8, true, "text", swf::TextAlign::Center},  {7, true, "text", swf::TextAlign::Left},
+        {7, false, "text", swf::TextAlign::Center},
+    };
+    for (const Case& c : cases) {
+        swf::Movie movie;
+        movie.info.version = uint8_t(c.version);
+        swf::EditTextTag tag;
+        tag.html = c.html;
+        tag.initialText = c.initial;
+        tag.layout.emplace();
+        tag.layout->align = uint8_t(swf::TextAlign::Center);
+        swf::TextFieldModel field(tag, movie);
+        EXPECT_EQ(field.newFormat.align, c.expected)
+            << "version " << c.version << (c.html ? " html " : " plain ") << c.initial;
+    }
+}
+
 }  // namespace
