@@ -171,12 +171,9 @@ void Stage::enqueue(const QueuedActions& q, Priority priority) {
     }
     if (queuedThisTick_ >= kMaxActionsPerTick) return;
     ++queuedThisTick_;
-    // What a running script caused (a goto, a new clip) runs right after it;
-    // it is put in front of the rest in one go, so queueing stays linear.
-    if (runningQueue_)
-        caused_.push_back(q);
-    else
-        queue_.push_back(q);
+    // What a running script causes (a goto's frame, a new clip's first
+    // frame) waits behind everything already queued.
+    queue_.push_back(q);
 }
 
 void Stage::enterFrame(MovieClip& clip, int frame) {
@@ -426,7 +423,9 @@ void Stage::rebuild(MovieClip& clip, int frame) {
         auto it = clip.children.find(depth);
         DisplayObject* obj = it != clip.children.end() ? it->second.get() : nullptr;
         if (obj && obj->placedByScript) continue;
+        std::string defaultName;
         if (!obj) {
+            if (!w.props.name) defaultName = nextDefaultName(w.character);
             auto made = instantiate(clip, w.character, depth, w.actions, true);
             if (!made) continue;
             made->placeFrame = w.placeFrame;
@@ -437,7 +436,10 @@ void Stage::rebuild(MovieClip& clip, int frame) {
         obj->matrix = w.props.matrix.value_or(Transform{});
         obj->cxform = w.props.cxform.value_or(ColorTransform{});
         obj->ratio = w.props.ratio.value_or(0);
-        obj->name = w.props.name.value_or(std::string());
+        if (w.props.name)
+            obj->name = *w.props.name;
+        else if (!defaultName.empty())
+            obj->name = std::move(defaultName);
         obj->clipDepth = w.props.clipDepth.value_or(0);
         obj->visible = w.props.visible.value_or(true);
         obj->opaqueBackground = w.props.opaqueBackground;
@@ -565,12 +567,9 @@ void Stage::runActions() {
         } else if (!early_[1].empty()) {
             q = early_[1].front();
             early_[1].pop_front();
-        } else if (!caused_.empty() || !queue_.empty()) {
-            queue_.insert(queue_.begin(), caused_.begin(), caused_.end());
-            caused_.clear();
+        } else if (!queue_.empty()) {
             q = std::move(queue_.front());
             queue_.pop_front();
-            runningQueue_ = true;
         } else {
             break;
         }
@@ -588,7 +587,6 @@ void Stage::runActions() {
         if (q.leaving) clip->DisplayObject::detach();
     }
     queue_.clear();
-    runningQueue_ = false;
     queuedThisTick_ = 0;
     leaving_.clear();
 }

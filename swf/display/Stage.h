@@ -148,8 +148,6 @@ private:
     InputState input_;
     MovieClip root_;
     std::deque<QueuedActions> queue_;    // what is left to run, in order
-    std::vector<QueuedActions> caused_;  // what the running actions queued: runs next
-    bool runningQueue_ = false;
     size_t queuedThisTick_ = 0;           // held to kMaxActionsPerTick
     std::deque<QueuedActions> early_[2];  // by Priority::Init and Construct, run before queue_
     std::vector<std::unique_ptr<DisplayObject>> leaving_;
