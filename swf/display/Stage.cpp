@@ -40,15 +40,13 @@ void Stage::tick() {
     actionsThisTick_ = 0;
     machine_->tickStarted(timeMicroseconds_ / 1000);
     std::erase_if(executionList_, [](const DisplayHandle& h) { return !h; });
-    // Enter-frame events run first, newest clip first.
-    forEachClipNewestFirst([this](MovieClip& clip) {
-        enqueue({clip.handle(), {}, clipEvents::EnterFrame});
-    });
-    runActions();
-    // Timelines advance in execution order, newest clip first.
+    // Each clip, newest first, queues its enter-frame event and then
+    // advances its timeline.
     std::vector<DisplayHandle> clips(executionList_.rbegin(), executionList_.rend());
-    for (const DisplayHandle& h : clips)
+    for (const DisplayHandle& h : clips) {
+        if (DisplayObject* obj = h.get()) enqueue({obj->handle(), {}, clipEvents::EnterFrame});
         if (DisplayObject* obj = h.get(); obj && obj->bornTick != tick_) advance(*obj->asClip());
+    }
     restart_ = false;
     runActions();
     machine_->frameEnded();
