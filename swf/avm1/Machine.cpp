@@ -106,6 +106,12 @@ Object* Machine::clipObject(DisplayObject& obj) {
     // the clip they are placed in.
     if (version_ < 6 && obj.kind() == DisplayKind::Button && obj.parent)
         return clipObject(*obj.parent);
+    // Shapes and static text are no objects either: a name or path that
+    // reaches one reaches the clip holding it.
+    if ((obj.kind() == DisplayKind::Shape || obj.kind() == DisplayKind::MorphShape ||
+         obj.kind() == DisplayKind::StaticText) &&
+        obj.parent)
+        return clipObject(*obj.parent);
     if (!obj.scriptObject) {
         bool field = obj.kind() == DisplayKind::EditText && textFieldProto;
         Object* o = newObject(field ? textFieldProto : clipProto);
@@ -476,6 +482,9 @@ Value Machine::toPrimitive(const Value& v, bool preferString) {
         Value fn = get(o, "valueOf");
         if (fn.isObject() && fn.object->callable()) return call(fn, v, {});
     }
+    // A clip reads as its target path, whatever its toString answers.
+    if (o->kind == ObjectKind::Clip)
+        if (DisplayObject* d = o->clip.get()) return targetPath(*d);
     for (const char* name : {"toString", "valueOf"}) {
         Value fn = get(o, name);
         if (fn.isObject() && fn.object->callable()) {

@@ -151,6 +151,9 @@ void Stage::advance(Container& container) {
     if (clip && clip->playing && clip->bornTick != tick_) {
         int count = clip->timeline->frameCount();
         bool isRoot = clip == &root_;
+        // A movie whose loading stopped early waits at its last loaded frame.
+        if (!clip->timeline->complete && clip->frame + 1 >= int(clip->timeline->frames.size()))
+            return;
         if (clip->frame + 1 < count) {
             enterFrame(*clip, clip->frame + 1);
         } else if (isRoot && !loop_ && !restart_) {
@@ -332,7 +335,12 @@ void Stage::apply(MovieClip& clip, const PlaceCommand& cmd, int frame) {
         setProperties(*it->second, cmd);
         return;
     }
-    if (!cmd.character || (exists && !cmd.move)) return;  // nothing to place, or the depth is taken
+    if (!cmd.character) return;  // nothing to place
+    if (exists && !cmd.move) {
+        // The player's debugging output tells of a placement on a taken depth.
+        trace("Warning: Failed to place object at depth " + std::to_string(cmd.depth) + ".");
+        return;
+    }
     const ClipActions* actions = cmd.clipActions ? &*cmd.clipActions : nullptr;
     // Unnamed instances get the player's default names, counted as they are
     // made: before anything they hold.
@@ -402,10 +410,15 @@ void Stage::rebuild(MovieClip& clip, int frame) {
     // Timeline children that are the same instance (the same character placed
     // at the same depth in the same frame) are kept, so sprites keep their
     // state; an instance placed after `frame` is a new one there. What a
-    // script placed is left alone.
+    // script placed is left alone, unless it sits among the timeline's depths.
     for (auto it = clip.children.begin(); it != clip.children.end();) {
         if (it->second->placedByScript) {
-            ++it;
+            if (it->first < kFirstScriptDepth) {
+                auto gone = it++;
+                remove(clip, gone);
+            } else {
+                ++it;
+            }
             continue;
         }
         auto w = wanted.find(it->first);

@@ -31,6 +31,9 @@ class Interaction;
 inline constexpr int kMaxNesting = 64;           // clips inside clips
 inline constexpr size_t kMaxInstances = 100000;  // live display objects
 inline constexpr size_t kMaxActionsPerTick = 100000;
+// Depths below this are the timeline's (negative to scripts); scripts place
+// at this depth and above.
+inline constexpr int kFirstScriptDepth = 16384;
 
 class Stage {
 public:
