@@ -58,6 +58,7 @@ void Machine::installBuiltins() {
     installExternalInterface(*this);
     installFileReference(*this);
     installPrintJob(*this);
+    installButton(*this);
     installLocalConnection(*this);
 }
 
@@ -114,7 +115,8 @@ Object* Machine::clipObject(DisplayObject& obj) {
         return clipObject(*obj.parent);
     if (!obj.scriptObject) {
         bool field = obj.kind() == DisplayKind::EditText && textFieldProto;
-        Object* o = newObject(field ? textFieldProto : clipProto);
+        bool button = obj.kind() == DisplayKind::Button && buttonProto;
+        Object* o = newObject(field ? textFieldProto : button ? buttonProto : clipProto);
         o->kind = ObjectKind::Clip;
         o->clip = obj.handle();
         obj.scriptObject = o;
