@@ -105,6 +105,7 @@ bool TagReader::next(Tag& tag) {
     pos_ += length;
     if (tag.code == tags::End) {
         done_ = true;
+        reachedEnd_ = true;
         return false;
     }
     return true;

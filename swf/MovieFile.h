@@ -9,6 +9,7 @@
 //   - ActionReader: walks the action records of a DoAction body (or any
 //     action block), giving each action's code and body.
 // Nothing here trusts the file: lengths are checked against the slice.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -35,8 +36,12 @@ struct MovieFile {
     std::vector<uint8_t> data;  // the whole movie after inflating, header included
     size_t tagsOffset = 0;      // where the first tag starts in `data`
 
+    // The tags end where the header says the file ends, even when more
+    // bytes follow.
     std::span<const uint8_t> tags() const {
-        return std::span<const uint8_t>(data).subspan(tagsOffset);
+        size_t end = std::min<size_t>(data.size(), header.declaredLength);
+        return std::span<const uint8_t>(data).subspan(tagsOffset,
+                                                      end > tagsOffset ? end - tagsOffset : 0);
     }
 };
 
@@ -129,11 +134,14 @@ public:
     // The next tag, or false at End or at the end of the slice. A tag that
     // claims more bytes than remain gets the rest of the slice and is the last.
     bool next(Tag& tag);
+    // Whether the walk stopped at an End tag (rather than at the slice's end).
+    bool reachedEnd() const { return reachedEnd_; }
 
 private:
     std::span<const uint8_t> data_;
     size_t pos_ = 0;
     bool done_ = false;
+    bool reachedEnd_ = false;
 };
 
 struct ActionRecord {

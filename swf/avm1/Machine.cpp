@@ -58,6 +58,7 @@ void Machine::installBuiltins() {
     installExternalInterface(*this);
     installFileReference(*this);
     installPrintJob(*this);
+    installButton(*this);
     installLocalConnection(*this);
     installAsNative(*this);
 }
@@ -107,9 +108,16 @@ Object* Machine::clipObject(DisplayObject& obj) {
     // the clip they are placed in.
     if (version_ < 6 && obj.kind() == DisplayKind::Button && obj.parent)
         return clipObject(*obj.parent);
+    // Shapes and static text are no objects either: a name or path that
+    // reaches one reaches the clip holding it.
+    if ((obj.kind() == DisplayKind::Shape || obj.kind() == DisplayKind::MorphShape ||
+         obj.kind() == DisplayKind::StaticText) &&
+        obj.parent)
+        return clipObject(*obj.parent);
     if (!obj.scriptObject) {
         bool field = obj.kind() == DisplayKind::EditText && textFieldProto;
-        Object* o = newObject(field ? textFieldProto : clipProto);
+        bool button = obj.kind() == DisplayKind::Button && buttonProto;
+        Object* o = newObject(field ? textFieldProto : button ? buttonProto : clipProto);
         o->kind = ObjectKind::Clip;
         o->clip = obj.handle();
         obj.scriptObject = o;
@@ -500,6 +508,9 @@ Value Machine::toPrimitive(const Value& v, bool preferString) {
         Value fn = get(o, "valueOf");
         if (fn.isObject() && fn.object->callable()) return call(fn, v, {});
     }
+    // A clip reads as its target path, whatever its toString answers.
+    if (o->kind == ObjectKind::Clip)
+        if (DisplayObject* d = o->clip.get()) return targetPath(*d);
     for (const char* name : {"toString", "valueOf"}) {
         Value fn = get(o, name);
         if (fn.isObject() && fn.object->callable()) {

@@ -179,6 +179,7 @@ public:
     Object* booleanProto = nullptr;
     Object* clipProto = nullptr;
     Object* textFieldProto = nullptr;  // what text fields' script objects inherit
+    Object* buttonProto = nullptr;     // what buttons' script objects inherit (SWF 6 on)
     Object* errorProto = nullptr;
     Object* objectCtor = nullptr;
     Object* arrayCtor = nullptr;
@@ -268,6 +269,7 @@ void installContextMenu(Machine& m);  // ContextMenu, ContextMenuItem
 void installExternalInterface(Machine& m);
 void installFileReference(Machine& m);  // FileReference, FileReferenceList
 void installPrintJob(Machine& m);
+void installButton(Machine& m);  // after the clip classes it borrows from
 void installLocalConnection(Machine& m);
 void installAsNative(Machine& m);  // ASnative: last, it takes the other built-ins as they are
 

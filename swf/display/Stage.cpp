@@ -40,15 +40,13 @@ void Stage::tick() {
     actionsThisTick_ = 0;
     machine_->tickStarted(timeMicroseconds_ / 1000);
     std::erase_if(executionList_, [](const DisplayHandle& h) { return !h; });
-    // Enter-frame events run first, newest clip first.
-    forEachClipNewestFirst([this](MovieClip& clip) {
-        enqueue({clip.handle(), {}, clipEvents::EnterFrame});
-    });
-    runActions();
-    // Timelines advance in execution order, newest clip first.
+    // Each clip, newest first, queues its enter-frame event and then
+    // advances its timeline.
     std::vector<DisplayHandle> clips(executionList_.rbegin(), executionList_.rend());
-    for (const DisplayHandle& h : clips)
+    for (const DisplayHandle& h : clips) {
+        if (DisplayObject* obj = h.get()) enqueue({obj->handle(), {}, clipEvents::EnterFrame});
         if (DisplayObject* obj = h.get(); obj && obj->bornTick != tick_) advance(*obj->asClip());
+    }
     restart_ = false;
     runActions();
     machine_->frameEnded();
@@ -153,6 +151,9 @@ void Stage::advance(Container& container) {
     if (clip && clip->playing && clip->bornTick != tick_) {
         int count = clip->timeline->frameCount();
         bool isRoot = clip == &root_;
+        // A movie whose loading stopped early waits at its last loaded frame.
+        if (!clip->timeline->complete && clip->frame + 1 >= int(clip->timeline->frames.size()))
+            return;
         if (clip->frame + 1 < count) {
             enterFrame(*clip, clip->frame + 1);
         } else if (isRoot && !loop_ && !restart_) {
@@ -171,12 +172,9 @@ void Stage::enqueue(const QueuedActions& q, Priority priority) {
     }
     if (queuedThisTick_ >= kMaxActionsPerTick) return;
     ++queuedThisTick_;
-    // What a running script caused (a goto, a new clip) runs right after it;
-    // it is put in front of the rest in one go, so queueing stays linear.
-    if (runningQueue_)
-        caused_.push_back(q);
-    else
-        queue_.push_back(q);
+    // What a running script causes (a goto's frame, a new clip's first
+    // frame) waits behind everything already queued.
+    queue_.push_back(q);
 }
 
 void Stage::enterFrame(MovieClip& clip, int frame) {
@@ -337,7 +335,12 @@ void Stage::apply(MovieClip& clip, const PlaceCommand& cmd, int frame) {
         setProperties(*it->second, cmd);
         return;
     }
-    if (!cmd.character || (exists && !cmd.move)) return;  // nothing to place, or the depth is taken
+    if (!cmd.character) return;  // nothing to place
+    if (exists && !cmd.move) {
+        // The player's debugging output tells of a placement on a taken depth.
+        trace("Warning: Failed to place object at depth " + std::to_string(cmd.depth) + ".");
+        return;
+    }
     const ClipActions* actions = cmd.clipActions ? &*cmd.clipActions : nullptr;
     // Unnamed instances get the player's default names, counted as they are
     // made: before anything they hold.
@@ -407,10 +410,15 @@ void Stage::rebuild(MovieClip& clip, int frame) {
     // Timeline children that are the same instance (the same character placed
     // at the same depth in the same frame) are kept, so sprites keep their
     // state; an instance placed after `frame` is a new one there. What a
-    // script placed is left alone.
+    // script placed is left alone, unless it sits among the timeline's depths.
     for (auto it = clip.children.begin(); it != clip.children.end();) {
         if (it->second->placedByScript) {
-            ++it;
+            if (it->first < kFirstScriptDepth) {
+                auto gone = it++;
+                remove(clip, gone);
+            } else {
+                ++it;
+            }
             continue;
         }
         auto w = wanted.find(it->first);
@@ -426,7 +434,9 @@ void Stage::rebuild(MovieClip& clip, int frame) {
         auto it = clip.children.find(depth);
         DisplayObject* obj = it != clip.children.end() ? it->second.get() : nullptr;
         if (obj && obj->placedByScript) continue;
+        std::string defaultName;
         if (!obj) {
+            if (!w.props.name) defaultName = nextDefaultName(w.character);
             auto made = instantiate(clip, w.character, depth, w.actions, true);
             if (!made) continue;
             made->placeFrame = w.placeFrame;
@@ -437,7 +447,10 @@ void Stage::rebuild(MovieClip& clip, int frame) {
         obj->matrix = w.props.matrix.value_or(Transform{});
         obj->cxform = w.props.cxform.value_or(ColorTransform{});
         obj->ratio = w.props.ratio.value_or(0);
-        obj->name = w.props.name.value_or(std::string());
+        if (w.props.name)
+            obj->name = *w.props.name;
+        else if (!defaultName.empty())
+            obj->name = std::move(defaultName);
         obj->clipDepth = w.props.clipDepth.value_or(0);
         obj->visible = w.props.visible.value_or(true);
         obj->opaqueBackground = w.props.opaqueBackground;
@@ -565,12 +578,9 @@ void Stage::runActions() {
         } else if (!early_[1].empty()) {
             q = early_[1].front();
             early_[1].pop_front();
-        } else if (!caused_.empty() || !queue_.empty()) {
-            queue_.insert(queue_.begin(), caused_.begin(), caused_.end());
-            caused_.clear();
+        } else if (!queue_.empty()) {
             q = std::move(queue_.front());
             queue_.pop_front();
-            runningQueue_ = true;
         } else {
             break;
         }
@@ -588,7 +598,6 @@ void Stage::runActions() {
         if (q.leaving) clip->DisplayObject::detach();
     }
     queue_.clear();
-    runningQueue_ = false;
     queuedThisTick_ = 0;
     leaving_.clear();
 }

@@ -31,6 +31,9 @@ class Interaction;
 inline constexpr int kMaxNesting = 64;           // clips inside clips
 inline constexpr size_t kMaxInstances = 100000;  // live display objects
 inline constexpr size_t kMaxActionsPerTick = 100000;
+// Depths below this are the timeline's (negative to scripts); scripts place
+// at this depth and above.
+inline constexpr int kFirstScriptDepth = 16384;
 
 class Stage {
 public:
@@ -148,8 +151,6 @@ private:
     InputState input_;
     MovieClip root_;
     std::deque<QueuedActions> queue_;    // what is left to run, in order
-    std::vector<QueuedActions> caused_;  // what the running actions queued: runs next
-    bool runningQueue_ = false;
     size_t queuedThisTick_ = 0;           // held to kMaxActionsPerTick
     std::deque<QueuedActions> early_[2];  // by Priority::Init and Construct, run before queue_
     std::vector<std::unique_ptr<DisplayObject>> leaving_;

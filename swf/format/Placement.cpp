@@ -18,6 +18,8 @@ ClipActions readClipActions(ByteReader& in, int swfVersion) {
     in.u16();  // reserved
     c.allEvents = readEventFlags(in, swfVersion);
     for (;;) {
+        // A list whose closing flags are cut short ends with the records read.
+        if (in.remaining() < (swfVersion >= 6 ? 4u : 2u)) break;
         ClipAction a;
         a.events = readEventFlags(in, swfVersion);
         if (a.events == 0) break;

@@ -256,6 +256,7 @@ std::shared_ptr<const Movie> loadMovie(std::span<const uint8_t> bytes,
         } catch (const std::bad_alloc&) {
         }
     }
+    movie->root.complete = tagsIn.reachedEnd();
     timeline.finish();
     return movie;
 }

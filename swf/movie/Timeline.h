@@ -52,6 +52,9 @@ struct Frame {
 struct Timeline {
     std::vector<Frame> frames;          // one per ShowFrame; never empty once read
     int declaredFrames = 0;             // the header's count; frames past `frames` change nothing
+    // False when the file ended before the End tag: the frames after the
+    // last loaded one never arrive.
+    bool complete = true;
     std::map<std::string, int> labels;  // label -> 0-based frame; first one wins
     std::vector<FrameLabelEntry> frameLabels;
     std::optional<SoundStreamHeadTag> soundStream;  // the first SoundStreamHead 1 or 2

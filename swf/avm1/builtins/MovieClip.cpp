@@ -30,8 +30,22 @@ void gotoFrame(Machine& m, Object* self, const Value& frameValue, bool play) {
     Value frame = frameValue.isObject() ? Value(m.toString(frameValue)) : frameValue;
     int64_t target = -1;
     if (frame.isString()) {
-        if (auto f = clip->timeline->findLabel(frame.string)) {
+        const std::string& s = frame.string;
+        size_t colon = s.rfind(':');
+        if (auto f = clip->timeline->findLabel(s)) {
             target = *f;
+        } else if (colon != std::string::npos) {
+            // "path:frame" names a frame of another clip, found from this one.
+            DisplayObject* named = m.resolveTarget(clip, s.substr(0, colon));
+            clip = named ? named->asClip() : nullptr;
+            if (!clip) return;
+            std::string rest = s.substr(colon + 1);
+            if (auto f = clip->timeline->findLabel(rest)) {
+                target = *f;
+            } else {
+                double n = m.toNumber(Value(rest));
+                if (std::isfinite(n)) target = frameIndex(n);
+            }
         } else {
             double n = m.toNumber(frame);
             if (std::isfinite(n)) target = frameIndex(n);

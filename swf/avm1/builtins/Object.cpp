@@ -35,10 +35,6 @@ void installObject(Machine& m) {
     m.defineOwn(m.global, "Object", ctor, propFlags::DontEnum);
 
     defineMethod(m, proto, "toString", [](Machine& m, Object* self, std::span<Value>) -> Value {
-        if (self && self->kind == ObjectKind::Clip) {
-            if (DisplayObject* d = self->clip.get()) return m.targetPath(*d);
-            return std::string();
-        }
         if (self && self->kind == ObjectKind::Function) return std::string("[type Function]");
         return std::string("[object Object]");
     });

@@ -418,3 +418,44 @@ TEST(Clips, GotoFrameNumbersWrapAs32BitIntegers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Root frame 1 places sprite "x" (whose first frame traces its _name), then
+// its own script runs `script`; root frame 2 stops.
+Lines namedSpriteTraces(int version, const ActionBuilder& script) {
+    SwfWriter w(version, 2000, 2000, 12);
+    TagList x;
+    ActionBuilder traceName;
+    getProperty(traceName, "", kName).trace();
+    x.doAction(traceName).showFrame();
+    w.defineSprite(1, x, 1);
+    PlaceParams place;
+    place.character = 1;
+    place.name = "x";
+    w.placeObject2(place);
+    w.doAction(script).showFrame();
+    w.doAction(ActionBuilder().stop()).showFrame();
+    ScriptMovie movie(w);
+    movie.tick(1);
+    return movie.traced();
+}
+
+}  // namespace
+
+TEST(ClipOrder, AScriptMadeClipsFirstFrameRunsAfterWhatIsAlreadyQueued) {
+    // The root's script runs before the frame of the "x" it placed; the copy
+    // it makes waits behind that frame.
+    ActionBuilder duplicate;
+    duplicate.pushString("x").pushString("copy").pushInt(16384 + 5).op(0x24);
+    Lines traced = namedSpriteTraces(8, duplicate);
+    EXPECT_EQ(traced, (Lines{"x", "copy"}));
+}
+
+TEST(ClipOrder, AClipReadsAsItsPathWhileItsToStringAnswersAnObject) {
+    ActionBuilder script;
+    script.pushString("x").getVariable().trace();
+    script.pushInt(0).pushString("x").getVariable().pushString("toString").callMethod().trace();
+    Lines traced = namedSpriteTraces(8, script);
+    EXPECT_EQ(traced, (Lines{"_level0.x", "[object Object]", "x"}));
+}

@@ -384,3 +384,27 @@ TEST(Listeners, KeyReportsTheKeysHeldAndTheLastPressed) {
 }
 
 }  // namespace
+
+TEST(Button, ItsObjectInheritsButtonPrototypeNotTheClips) {
+    // From SWF 6 a button's object inherits Button.prototype: enabled shows
+    // in a for-in there, getDepth is shared, the timeline methods are not.
+    SwfWriter w(8, 2000, 2000, 12);
+    w.defineShape(1, square(0, 0, 200, kRed));
+    w.defineButton2(3, {{true, false, false, true, 1, 1, {}, {}}}, {}, false);
+    PlaceParams place;
+    place.character = 3;
+    place.depth = 1;
+    place.name = "b";
+    w.placeObject2(place);
+    ActionBuilder a;
+    a.pushString("b").getVariable().pushString("__proto__").getMember();
+    a.pushString("Button").getVariable().pushString("prototype").getMember();
+    a.op(0x66).trace();  // StrictEquals
+    a.pushInt(0).pushString("b").getVariable().pushString("getDepth").callMethod().trace();
+    a.pushString("b").getVariable().pushString("gotoAndStop").getMember().op(0x44).trace();
+    w.doAction(a);
+    w.showFrame();
+    Traced t;
+    swf::Player p(load(w), t.host);
+    EXPECT_EQ(t.lines, (Lines{"true", "-16383", "undefined"}));
+}

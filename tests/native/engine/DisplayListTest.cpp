@@ -58,14 +58,20 @@ TEST(DisplayList, TimelineJumpsLeaveScriptPlacedChildrenAlone) {
     w.removeObject2(1);
     w.showFrame();
     Running r(w);
-    swf::DisplayObject* attached = r.stage.attach(r.stage.root(), 2, 1000, "made");
+    const int scriptDepth = swf::kFirstScriptDepth + 1000;
+    swf::DisplayObject* attached = r.stage.attach(r.stage.root(), 2, scriptDepth, "made");
     ASSERT_NE(attached, nullptr);
     swf::DisplayHandle handle = attached->handle();
+    // One a script put among the timeline's depths goes when the timeline
+    // goes back.
+    swf::DisplayObject* low = r.stage.attach(r.stage.root(), 2, 1000, "low");
+    ASSERT_NE(low, nullptr);
     r.stage.gotoFrame(r.stage.root(), 1);
     r.stage.gotoFrame(r.stage.root(), 0);
     EXPECT_TRUE(handle);
-    EXPECT_EQ(r.at(1000), handle.get());
+    EXPECT_EQ(r.at(scriptDepth), handle.get());
     EXPECT_NE(r.at(1), nullptr) << "the timeline's own child is back";
+    EXPECT_EQ(r.at(1000), nullptr);
 }
 
 TEST(DisplayList, GoingBackKeepsTheSameInstanceAndRemakesLaterOnes) {

@@ -349,6 +349,32 @@ TEST(Timeline, DeclaredFramesPastTheLastShowFrameAreEmpty) {
     EXPECT_EQ(seen, (std::vector<swf::Rgba>{kRed, kGreen, kGreen, kGreen, kRed}));
 }
 
+TEST(Timeline, AMovieWhoseLoadingStopsEarlyWaitsAtItsLastLoadedFrame) {
+    // Three frames declared; the last frame's ShowFrame and the End tag are
+    // cut off, either from the bytes or by a shorter length in the header.
+    auto setLength = [](std::vector<uint8_t>& b, size_t n) {
+        for (int i = 0; i < 4; ++i) b[4 + i] = uint8_t(n >> (8 * i));
+    };
+    struct Case {
+        const char* name;
+        bool cutBytes;
+    };
+    for (Case c : {Case{"file ends early", true}, Case{"header length short", false}}) {
+        std::vector<uint8_t> bytes = colourMovie({0, 1, 2}).bytes();
+        size_t loaded = bytes.size() - 4;  // before the last ShowFrame and End
+        if (c.cutBytes) bytes.resize(loaded);
+        setLength(bytes, loaded);
+        swf::Player p(load(bytes));
+        std::vector<swf::Rgba> seen;
+        for (int i = 0; i < 4; ++i) {
+            seen.push_back(draw(p, 20, 20).at(10, 10));
+            nextFrame(p);
+        }
+        EXPECT_EQ(seen, (std::vector<swf::Rgba>{kRed, kGreen, kGreen, kGreen})) << c.name;
+        EXPECT_TRUE(p.isPlaying()) << c.name;
+    }
+}
+
 TEST(Timeline, ActionsRunAfterTheFramesPlacements) {
     // The action can only reach the sprite if it is placed before the action runs.
     SwfWriter w = stage100();
