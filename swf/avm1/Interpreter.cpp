@@ -415,12 +415,7 @@ private:
     // A script function called with its super's home, counted against the call depth.
     Value callScript(Object* f, const Value& self, std::span<Value> args, Object* home,
                      bool keepNoThis = false) {
-        if (m_.callDepth + 1 >= m_.maxCallDepth) throw ScriptAbort{"call depth limit reached"};
-        ++m_.callDepth;
-        struct Leave {
-            int& d;
-            ~Leave() { --d; }
-        } leave{m_.callDepth};
+        Machine::CallScope scope(m_);
         return Interpreter::callFunction(m_, f, self, args, home, keepNoThis);
     }
 
@@ -1226,12 +1221,7 @@ private:
         if (!where) return;
         auto [clip, frame] = *where;
         if (frame < 0 || frame >= clip->timeline->frameCount()) return;
-        if (m_.callDepth + 1 >= m_.maxCallDepth) throw ScriptAbort{"call depth limit reached"};
-        ++m_.callDepth;
-        struct Leave {
-            int& d;
-            ~Leave() { --d; }
-        } leave{m_.callDepth};
+        Machine::CallScope scope(m_);
         for (const FrameScript& script : clip->timeline->frame(frame).scripts)
             if (script.kind == FrameScript::Kind::DoAction)
                 Interpreter::runBlock(m_, *clip, script.actions);

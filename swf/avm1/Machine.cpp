@@ -458,15 +458,15 @@ void Machine::setArrayItems(Object* obj, const std::vector<Value>& items) {
 
 // ---- calls ----
 
+Machine::CallScope::CallScope(Machine& m) : depth_(m.callDepth) {
+    if (m.callDepth + 1 >= m.maxCallDepth) throw ScriptAbort{"call depth limit reached"};
+    ++depth_;
+}
+
 Value Machine::call(const Value& fn, const Value& self, std::span<Value> args) {
     if (!fn.isObject() || !fn.object->callable()) return {};
     Object* f = fn.object;
-    if (callDepth + 1 >= maxCallDepth) throw ScriptAbort{"call depth limit reached"};
-    ++callDepth;
-    struct Leave {
-        int& depth;
-        ~Leave() { --depth; }
-    } leave{callDepth};
+    CallScope scope(*this);
     Object* thisObj = self.isObject() ? self.object : nullptr;
     if (f->native) {
         std::vector<Value> copy(args.begin(), args.end());

@@ -191,6 +191,18 @@ public:
     // Limits.
     void countOps(uint64_t n = 1);
     int callDepth = 0;
+    // One call counted against the call depth for as long as it runs; at the
+    // limit it throws ScriptAbort instead.
+    class CallScope {
+    public:
+        explicit CallScope(Machine& m);
+        ~CallScope() { --depth_; }
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+
+    private:
+        int& depth_;
+    };
     std::vector<Value>* blockRegisters = nullptr;  // the running action block's registers
     Object* runningFunction = nullptr;  // the script function now running (arguments.caller)
     int maxCallDepth = kMaxCallDepth;
