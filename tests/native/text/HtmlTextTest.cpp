@@ -231,7 +231,7 @@ TEST(HtmlText, PlacedAlignmentHoldsUnlessHtmlSaysOtherwise) {
         swf::EditTextTag tag;
         tag.html = c.html;
         tag.initialText = c.initial;
-        tag.layout.emplace();
+        tag.layout = swf::EditTextTag::Layout{};
         tag.layout->align = uint8_t(swf::TextAlign::Center);
         swf::TextFieldModel field(tag, movie);
         EXPECT_EQ(field.newFormat.align, c.expected)
